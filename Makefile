@@ -1,0 +1,34 @@
+# The two everyday commands: `make run` (the app on the embedded demo service) and `make test`.
+PRESET ?= release
+BIN := build/bin
+
+.PHONY: all deps build run test bench sanitize shots format
+
+all: build
+
+deps:
+	@scripts/install-deps --check 2>/dev/null || scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+
+run: build
+	$(BIN)/soggiorno --demo
+
+test: build
+	ctest --preset $(PRESET)
+
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize
+	ctest --preset sanitize
+
+bench: build
+	@for b in $(BIN)/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+shots: build
+	scripts/make-shots
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

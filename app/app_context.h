@@ -1,0 +1,115 @@
+#pragma once
+#include "app/shared/cal_date.h"
+#include "engine/display/group.h"
+#include "engine/display/text.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/timers.h"
+#include "engine/time/tween.h"
+#include "engine/xml/xml_node.h"
+#include "engine/widgets/image_button.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LangEntry {
+    int id;
+    std::string code;
+};
+
+struct ZoneEntry {
+    int id;
+    std::string title;
+};
+
+struct SortKey {
+    std::string orderBy;
+    std::string lbl;
+    std::string img_asc;
+    std::string img_desc;
+};
+
+// The logged-in client's details; a field is absent when its element of the login answer was empty.
+struct ClientRecord {
+    std::optional<std::string> name_full;
+    std::optional<std::string> email;
+    std::optional<std::string> country;
+    std::optional<std::string> contact_phone;
+};
+
+// The app-state record: every field with its initial value (dates are set at start-up from the clock).
+struct ClConfig {
+    int langId{2};
+    std::string langCode{"en"};
+    std::string clId{"0"};
+    ClientRecord clDett;
+    bool searchFirstAccess{true};
+    int selectedZoneIndex{1};
+    ZoneEntry selectedZone;
+    int guestsNum{2};
+    int nightsNum{3};
+    CalDate minCheckin;
+    CalDate dataCheckin;
+    CalDate dataCheckout;
+    std::string orderBy;
+    std::string orderHow;
+    float lastListPosition{0};
+    std::vector<std::string> selectedEstates;
+    std::string currEstateID{"0"};
+    eng::XmlNode currEstateTB;
+    eng::XmlNode currEstateGallery;
+    int currEstateIndex{0};
+    std::vector<std::string> lastEstateListIds;
+    std::string lastError;
+
+    // The logged-in test used by the header and the booking screen.
+    bool loggedIn() const { return clId != "0" && clDett.name_full && !clDett.name_full->empty(); }
+};
+
+// Style metrics: numbers by name, plus the one text metric FKB_setFakeInputText.
+struct Css {
+    std::map<std::string, double> numbers;
+    std::string FKB_setFakeInputText;
+    double num(const std::string& name) const; // 0 when unknown
+};
+
+// name -> running object; storing under a used name replaces the entry, the old object keeps running.
+template <class T> using Stash = std::map<std::string, std::shared_ptr<T>>;
+
+// The header's favourites button and badge as last drawn, so the favourites operations can update them.
+struct HeaderRefs {
+    std::weak_ptr<eng::ImageButton> favouritesButton;
+    std::weak_ptr<eng::Text> favouritesBadge;
+};
+
+// Every app-wide value of one run. Tests build a fresh one; screens reach it through ctx().
+struct AppContext {
+    std::string requestHost;
+    std::string reservationAreaUrl;
+    std::string currPageType{"splash"};
+    std::string prevPageType; // "" = unset
+    std::map<std::string, std::string> lbl;
+    Css css;
+    std::vector<LangEntry> langTBL;
+    std::vector<std::vector<ZoneEntry>> zoneListLang; // [0] Italian, [1] English
+    int zoneListIndex{2};                             // 1-based position in zoneListLang of zoneList
+    std::vector<SortKey> ordinaList;
+    ClConfig clConfig;
+    Stash<eng::Timer> timerStash;
+    Stash<eng::Tween> transitionStash;
+    Stash<eng::Tween> gtStash;
+    HeaderRefs header;
+
+    std::vector<ZoneEntry>& zoneList() { return zoneListLang.at(static_cast<size_t>(zoneListIndex - 1)); }
+    // The label text, or "" when absent.
+    std::string label(const std::string& id) const;
+};
+
+// The context of this run (set by start-up or by a test).
+AppContext& ctx();
+void setContext(AppContext* context);
+
+} // namespace app

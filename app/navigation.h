@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/display/display_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/timers.h"
+#include "engine/time/tween.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// Stash helpers: every timer, transition and tween is kept under a name so one call cancels them all.
+eng::TimerRef stashTimer(const std::string& name, double delayMs, std::function<void()> fn);
+eng::TweenRef stashTransition(const std::string& name, const eng::DisplayObjectRef& target, eng::TweenSpec spec);
+eng::TweenRef stashTween(const std::string& name, const eng::DisplayObjectRef& target, eng::TweenSpec spec);
+
+void cancelAllTimers();
+void cancelAllTransitions();
+void cancelAllTweens(); // pauses every tween of the stash
+void disposeTweens();   // cancelAllTweens, cancelAllTimers, cancelAllTransitions, in this order
+
+// Enters the module "page_" + type at once with the effect.
+void gotoScreen(const std::string& type, eng::Effect effect);
+// The standard screen change: a timer (kept in timerStash) that calls disposeTweens and then enters the screen.
+void standardScreenChange(const std::string& type, eng::Effect effect, double delayMs = 0);
+
+// Registers every screen module "page_<type>" with the scene manager.
+void registerScreens(eng::SceneManager& scenes);
+
+} // namespace app

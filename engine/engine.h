@@ -1,0 +1,98 @@
+#pragma once
+#include "engine/device/device.h"
+#include "engine/input/stage.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/clock.h"
+#include "engine/time/timers.h"
+#include "engine/time/tween.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Renderer;
+
+struct EngineConfig {
+    bool headless{false};
+    float scale{1};              // device pixels per canvas unit (headless: the offscreen canvas scale)
+    int windowWidth{480};        // windowed: initial window size in pixels
+    int windowHeight{720};
+    std::string resourceDir{SOGGIORNO_RES_DIR}; // holds images/
+    std::string tempDir;         // "" = defaultTempDir()
+    DeviceInfo device;           // empty model = hostDeviceInfo()
+    std::string windowTitle{"Soggiorno"};
+};
+
+// The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and the
+// renderer. One instance per run (tests build their own); current() reaches it from app code.
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& current();
+    static bool exists();
+
+    // False when the window or renderer could not be made (the reason went to standard error).
+    bool ok() const;
+    const EngineConfig& config() const { return config_; }
+
+    Clock& clock() { return clock_; }
+    Timers& timers() { return timers_; }
+    Animator& animator() { return animator_; }
+    Stage& stage() { return stage_; }
+    SceneManager& scenes() { return scenes_; }
+    HttpClient& http() { return *http_; }
+    Device& device() { return *device_; }
+    Renderer& renderer() { return *renderer_; }
+
+    // The threshold of the "@2" choice (device dependent, chosen by the app).
+    void setHiResThreshold(float threshold);
+    float deviceScale() const;
+
+    // One frame: window events (windowed), timers, tweens, frame listeners, scene effect, HTTP completions, drawing.
+    void step(double frameMs = 1000.0 / 60.0);
+    // The windowed loop at 60 frames a second until quit(); returns the exit code.
+    int run();
+    void quit(int exitCode = 0);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+
+    using FrameListener = std::function<void()>;
+    // Runs every frame until the returned handle is reset or the owner expires.
+    std::shared_ptr<void> addFrameListener(FrameListener fn);
+
+    // Nothing in flight: no request or download, no finite timer, no finite running tween, no scene effect.
+    bool idle() const;
+
+    // The modal alert shown now, for automation (`alert "BUTTON"`): set by the alert widget while it shows.
+    using AlertPresser = std::function<bool(const std::string& button)>;
+    void setActiveAlert(AlertPresser presser) { alert_ = std::move(presser); }
+    bool pressAlertButton(const std::string& button) { return alert_ && alert_(button); }
+    bool alertShown() const { return static_cast<bool>(alert_); }
+
+    // Writes the canvas (640 x 960 units at the device scale) to a PNG file.
+    bool writeCanvasPng(const std::string& path);
+
+private:
+    EngineConfig config_;
+    Clock clock_;
+    Timers timers_;
+    Animator animator_;
+    Stage stage_;
+    SceneManager scenes_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<std::pair<std::weak_ptr<void>, FrameListener>> frameListeners_;
+    AlertPresser alert_;
+    bool quit_{false};
+    int exitCode_{0};
+};
+
+} // namespace eng

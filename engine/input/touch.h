@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/display/geometry.h"
+
+#include <functional>
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct TouchEvent {
+    TouchPhase phase{TouchPhase::Began};
+    Vec2 pos;    // canvas units
+    Vec2 start;  // where this touch began, canvas units
+    int id{0};   // one id per finger (the mouse is finger 0)
+};
+
+using TouchHandler = std::function<bool(const TouchEvent&)>;
+using TapHandler = std::function<bool(Vec2 canvasPoint)>;
+
+} // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/time/clock.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Timer {
+public:
+    void cancel() { cancelled_ = true; }
+    bool cancelled() const { return cancelled_; }
+    bool finished() const { return finished_; }
+    bool pending() const { return !cancelled_ && !finished_; }
+
+private:
+    friend class Timers;
+    double dueMs_{0};
+    double periodMs_{0};
+    int remaining_{1}; // 0 = endless
+    bool cancelled_{false};
+    bool finished_{false};
+    std::function<void()> fn_;
+};
+using TimerRef = std::shared_ptr<Timer>;
+
+// One-shot and repeating timers on the Clock. Callbacks run from update(), on the app's thread, in due order.
+class Timers {
+public:
+    explicit Timers(const Clock& clock) : clock_(clock) {}
+    // Fires once after delayMs (0 = on the next update).
+    TimerRef after(double delayMs, std::function<void()> fn);
+    // Fires every periodMs, `iterations` times (0 = until cancelled).
+    TimerRef every(double periodMs, std::function<void()> fn, int iterations = 0);
+    void update();
+    size_t pendingCount() const; // finite timers not yet fired or cancelled (automation `idle`)
+    void cancelAll();
+
+private:
+    const Clock& clock_;
+    std::vector<TimerRef> timers_;
+};
+
+} // namespace eng
