@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/group.h"
+#include "engine/time/clock.h"
 
 #include <functional>
 #include <map>

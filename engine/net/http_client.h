@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/percent_encoding.h"
+
+namespace eng {
+
+struct HttpHeader {
+    std::string name, value;
+};
+
+struct HttpRequest {
+    std::string method{"GET"};
+    std::string url;
+    std::vector<HttpHeader> headers;
+    std::string body; // sent as is; the caller sets Content-Type in headers when it needs one
+};
+
+struct HttpResponse {
+    bool isError{false}; // true only when no answer came at all (transport failure, cap exceeded, ...)
+    std::string text;    // the decoded (gzip/deflate undone) body, or the transport's error text when isError
+    long status{0};      // informational; the app never looks at it
+};
+
+struct DownloadResult {
+    bool isError{false};
+    std::string fileName; // the name inside the temporary folder
+    std::string path;     // full path of the file (valid only when !isError)
+    std::string errorText;
+};
+
+using HttpCompletion = std::function<void(const HttpResponse&)>;
+using DownloadCompletion = std::function<void(const DownloadResult&)>;
+
+namespace detail {
+class HttpEngine;
+}
+
+// A handle to a request in flight. cancel() drops it: its completion never runs.
+class HttpRequestHandle {
+public:
+    HttpRequestHandle(std::weak_ptr<detail::HttpEngine> engine, std::uint64_t id);
+
+    void cancel();
+    // True once the completion has run or was dropped (cancelled, owner gone): nothing more will happen.
+    bool done() const { return done_; }
+    bool cancelled() const { return cancelled_; }
+    std::uint64_t id() const { return id_; }
+
+private:
+    friend class detail::HttpEngine;
+
+    std::weak_ptr<detail::HttpEngine> engine_;
+    std::uint64_t id_{0};
+    bool done_{false};
+    bool cancelled_{false};
+};
+using HttpRequestRef = std::shared_ptr<HttpRequestHandle>;
+
+struct HttpLimits {
+    std::size_t maxBodyBytes{8u << 20};
+    std::size_t maxDownloadBytes{16u << 20};
+    long connectTimeoutMs{10000};
+    // A transfer that moves no byte for this long is given up, so a stalled server never hangs a screen.
+    long stallTimeoutSeconds{60};
+    long maxRedirects{5};
+};
+
+// Asynchronous HTTP on the caller's thread: transfers advance and complete only inside pump().
+class HttpClient {
+public:
+    explicit HttpClient(std::string tempDir, HttpLimits limits = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // owner: when it has expired by completion time, the completion is not run ("completes into nothing").
+    HttpRequestRef request(HttpRequest req, HttpCompletion done, std::weak_ptr<const void> owner = {});
+    // GET url into tempDir/fileName: written under a temporary name, renamed when complete. fileName must be
+    // a plain file name (no '/', no "..", no leading '.'): otherwise isError with no network traffic.
+    HttpRequestRef download(std::string url, std::string fileName, DownloadCompletion done,
+                            std::weak_ptr<const void> owner = {});
+    // Blocking GET with a time limit (connectivity check). No headers added.
+    HttpResponse getBlocking(const std::string& url, long timeoutMs = 5000);
+    void pump(); // non-blocking; runs due completions on the calling thread. Called once a frame.
+    // Sleeps until a transfer has something to do or maxWaitMs passed; runs no completion. For loops that
+    // have nothing else to do between pumps (tests, headless idling).
+    void wait(long maxWaitMs);
+    std::size_t inFlight() const; // requests + downloads not yet completed
+    void cancelAll();
+    const std::string& tempDir() const;
+
+private:
+    std::shared_ptr<detail::HttpEngine> engine_;
+};
+
+} // namespace eng

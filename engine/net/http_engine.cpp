@@ -1,0 +1,173 @@
+#include "engine/net/http_engine.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/net/blocking_get.h"
+
+namespace eng::detail {
+namespace {
+
+// Process-wide, so partial download names of two clients on one folder never meet.
+std::uint64_t nextTransferId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+} // namespace
+
+HttpEngine::HttpEngine(std::string tempDir, HttpLimits limits) {
+    settings_.tempDir = std::move(tempDir);
+    settings_.limits = limits;
+    if (!ensureCurlGlobal()) {
+        return;
+    }
+    share_.reset(curl_share_init());
+    if (share_) {
+        // One thread uses these handles, so the share needs no lock callbacks.
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    settings_.share = share_.get();
+    multi_.reset(curl_multi_init());
+}
+
+HttpEngine::~HttpEngine() {
+    cancelAll();
+}
+
+HttpRequestRef HttpEngine::newHandle() {
+    return std::make_shared<HttpRequestHandle>(weak_from_this(), nextTransferId());
+}
+
+HttpRequestRef HttpEngine::request(HttpRequest req, HttpCompletion done, std::weak_ptr<const void> owner) {
+    HttpRequestRef handle = newHandle();
+    auto transfer = std::make_unique<RequestTransfer>(handle, std::move(owner), std::move(done));
+    const bool prepared = transfer->setUp(req, settings_);
+    start(std::move(transfer), prepared);
+    return handle;
+}
+
+HttpRequestRef HttpEngine::download(std::string url, std::string fileName, DownloadCompletion done,
+                                    std::weak_ptr<const void> owner) {
+    HttpRequestRef handle = newHandle();
+    auto transfer =
+        std::make_unique<DownloadTransfer>(handle, std::move(owner), std::move(done), std::move(fileName));
+    const bool prepared = transfer->setUp(url, settings_);
+    start(std::move(transfer), prepared);
+    return handle;
+}
+
+void HttpEngine::start(std::unique_ptr<Transfer> transfer, bool prepared) {
+    if (prepared && !multi_) {
+        transfer->fail("HTTP transport unavailable");
+        prepared = false;
+    }
+    if (prepared && curl_multi_add_handle(multi_.get(), transfer->easy()) != CURLM_OK) {
+        transfer->fail("cannot start the transfer");
+        prepared = false;
+    }
+    if (!prepared) {
+        ready_.push_back(std::move(transfer));
+        return;
+    }
+    const std::uint64_t id = transfer->handle()->id();
+    active_.emplace(id, std::move(transfer));
+}
+
+HttpResponse HttpEngine::getBlocking(const std::string& url, long timeoutMs) {
+    return performBlockingGet(url, timeoutMs, settings_);
+}
+
+std::vector<std::unique_ptr<Transfer>> HttpEngine::collectFinished() {
+    std::vector<std::unique_ptr<Transfer>> finished = std::move(ready_);
+    ready_.clear();
+    if (!multi_ || active_.empty()) {
+        return finished;
+    }
+    int running = 0;
+    curl_multi_perform(multi_.get(), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        char* privateData = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
+        curl_multi_remove_handle(multi_.get(), easy);
+        // Every easy handle in the multi handle belongs to a transfer in active_.
+        const auto* finishedTransfer = reinterpret_cast<const Transfer*>(privateData);
+        const auto entry = active_.find(finishedTransfer->handle()->id());
+        if (entry == active_.end()) {
+            continue;
+        }
+        std::unique_ptr<Transfer> transfer = std::move(entry->second);
+        active_.erase(entry);
+        transfer->finish(code);
+        finished.push_back(std::move(transfer));
+    }
+    return finished;
+}
+
+void HttpEngine::pump() {
+    // Completions may send, cancel or pump again: they run from a list of our own.
+    std::vector<std::unique_ptr<Transfer>> finished = collectFinished();
+    for (std::unique_ptr<Transfer>& transfer : finished) {
+        HttpRequestHandle& handle = *transfer->handle();
+        if (handle.cancelled_) {
+            continue;
+        }
+        handle.done_ = true;
+        transfer->deliver();
+    }
+}
+
+void HttpEngine::wait(long maxWaitMs) {
+    if (!multi_ || active_.empty() || !ready_.empty() || maxWaitMs <= 0) {
+        return;
+    }
+    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)), nullptr);
+}
+
+void HttpEngine::forget(Transfer& transfer) {
+    HttpRequestHandle& handle = *transfer.handle();
+    handle.cancelled_ = true;
+    handle.done_ = true;
+    if (multi_ && transfer.easy() != nullptr) {
+        curl_multi_remove_handle(multi_.get(), transfer.easy());
+    }
+    transfer.discard();
+}
+
+void HttpEngine::cancel(std::uint64_t id) {
+    if (const auto entry = active_.find(id); entry != active_.end()) {
+        std::unique_ptr<Transfer> transfer = std::move(entry->second);
+        active_.erase(entry);
+        forget(*transfer);
+        return;
+    }
+    const auto waiting = std::find_if(ready_.begin(), ready_.end(),
+                                      [id](const auto& transfer) { return transfer->handle()->id() == id; });
+    if (waiting != ready_.end()) {
+        std::unique_ptr<Transfer> transfer = std::move(*waiting);
+        ready_.erase(waiting);
+        forget(*transfer);
+    }
+}
+
+void HttpEngine::cancelAll() {
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> active = std::move(active_);
+    active_.clear();
+    std::vector<std::unique_ptr<Transfer>> ready = std::move(ready_);
+    ready_.clear();
+    for (auto& [id, transfer] : active) {
+        forget(*transfer);
+    }
+    for (auto& transfer : ready) {
+        forget(*transfer);
+    }
+}
+
+} // namespace eng::detail

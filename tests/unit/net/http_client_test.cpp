@@ -1,0 +1,428 @@
+#include "engine/net/http_client.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/recording_server.h"
+#include "tests/support/refusing_port.h"
+#include "tests/unit/net/net_test_support.h"
+
+namespace {
+
+using nettest::pumpUntil;
+using nettest::pumpUntilIdle;
+
+// Declared server first: the client goes first at the end, closing its kept-alive connections.
+class HttpClientTest : public testing::Test {
+protected:
+    std::optional<eng::HttpResponse> get(const std::string& path) {
+        eng::HttpRequest request;
+        request.url = server.url() + path;
+        return send(std::move(request));
+    }
+
+    std::optional<eng::HttpResponse> send(eng::HttpRequest request) {
+        std::optional<eng::HttpResponse> answer;
+        http.request(std::move(request), [&answer](const eng::HttpResponse& r) { answer = r; });
+        pumpUntil(http, [&answer] { return answer.has_value(); });
+        return answer;
+    }
+
+    // Text that compresses well and holds bytes of every kind.
+    static std::string sampleBody() {
+        std::string body = "<root>";
+        for (int i = 0; i < 2000; ++i) {
+            body += "<e n=\"" + std::to_string(i) + "\">caf\xE9 \xC3\xA9 &amp; x</e>";
+        }
+        return body + "</root>";
+    }
+
+    test::RecordingServer server;
+    eng::HttpClient http{""};
+};
+
+class DecodedEncodingTest : public HttpClientTest, public testing::WithParamInterface<test::BodyEncoding> {};
+
+TEST_P(DecodedEncodingTest, AnswerArrivesAsPlainText) {
+    test::Fixture fixture = test::Fixture::text(sampleBody());
+    fixture.encoding = GetParam();
+    server.on("GET", "/answer", fixture);
+
+    const auto answer = get("/answer");
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->isError) << answer->text.substr(0, 200);
+    EXPECT_EQ(answer->text.size(), sampleBody().size());
+    EXPECT_TRUE(answer->text == sampleBody()) << "the body was not decoded to the plain text";
+    EXPECT_EQ(answer->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentEncodings, DecodedEncodingTest,
+                         testing::Values(test::BodyEncoding::Identity, test::BodyEncoding::Gzip,
+                                         test::BodyEncoding::Deflate));
+
+TEST_F(HttpClientTest, PostSendsBodyAndHeadersExactly) {
+    server.on("POST", "/webservice/page.aspx", test::Fixture::text("ok"));
+    eng::HttpRequest request;
+    request.method = "POST";
+    request.url = server.url() + "/webservice/page.aspx?t=17";
+    request.headers = {{"Accept-Encoding", "gzip, deflate"},
+                       {"Connection", "keep-alive"},
+                       {"Host", "agency.example:8080"},
+                       {"User-Agent", "Agent/1.0 (test)"},
+                       {"Content-Type", "application/x-www-form-urlencoded"}};
+    request.body = "formpost=true&mobilexml=true&x=" + std::string(5000, 'a') + std::string{"\0z", 2};
+
+    const auto answer = send(request);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->isError) << answer->text;
+    EXPECT_EQ(answer->text, "ok") << "status " << answer->status;
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 1u);
+    const test::RecordedRequest& r = received.front();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/webservice/page.aspx");
+    EXPECT_EQ(r.query, "t=17");
+    EXPECT_EQ(r.body.size(), request.body.size());
+    EXPECT_TRUE(r.body == request.body) << "the body changed on the way";
+    EXPECT_EQ(r.headerCount("Accept-Encoding"), 1u);
+    EXPECT_EQ(r.header("Accept-Encoding"), "gzip, deflate");
+    EXPECT_EQ(r.headerCount("Host"), 1u);
+    EXPECT_EQ(r.header("Host"), "agency.example:8080");
+    EXPECT_EQ(r.header("User-Agent"), "Agent/1.0 (test)");
+    EXPECT_EQ(r.header("Connection"), "keep-alive");
+    EXPECT_EQ(r.headerCount("Content-Type"), 1u);
+    EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(HttpClientTest, LargeBodyGoesOutWithoutWaitingForContinue) {
+    server.on("POST", "/upload", test::Fixture::text("stored"));
+    eng::HttpRequest request;
+    request.method = "POST";
+    request.url = server.url() + "/upload";
+    request.headers = {{"Content-Type", "text/plain"}};
+    // Past libcurl's threshold (1 MiB) for sending "Expect: 100-continue" and pausing for the answer.
+    request.body = std::string(1100000, 'b') + std::string{"\0end", 4};
+
+    const auto answer = send(request);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text, "stored") << "status " << answer->status;
+    ASSERT_EQ(server.requestCount(), 1u);
+    const test::RecordedRequest r = server.requests().front();
+    EXPECT_EQ(r.headerCount("Expect"), 0u);
+    EXPECT_EQ(r.body.size(), request.body.size());
+    EXPECT_TRUE(r.body == request.body);
+}
+
+TEST_F(HttpClientTest, BodyWithoutContentTypeGoesOutWithoutOne) {
+    server.on("POST", "/plain", test::Fixture::text("ok"));
+    eng::HttpRequest request;
+    request.method = "POST";
+    request.url = server.url() + "/plain";
+    request.body = "a=b";
+
+    const auto answer = send(request);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->isError) << answer->text;
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests().front().body, "a=b");
+    EXPECT_EQ(server.requests().front().headerCount("Content-Type"), 0u);
+}
+
+TEST_F(HttpClientTest, KeepsTheConnectionForTheNextRequest) {
+    server.on("GET", "/a", test::Fixture::text("first"));
+    server.on("GET", "/b", test::Fixture::text("second"));
+
+    const auto first = get("/a");
+    const auto second = get("/b");
+
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    EXPECT_EQ(first->text, "first");
+    EXPECT_EQ(second->text, "second");
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_GT(received[0].remotePort, 0);
+    EXPECT_EQ(received[0].remotePort, received[1].remotePort) << "second request opened a new connection";
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsStillAnAnswer) {
+    server.on("GET", "/broken", test::Fixture::text("<error>server</error>", 500));
+
+    const auto answer = get("/broken");
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->isError);
+    EXPECT_EQ(answer->text, "<error>server</error>");
+    EXPECT_EQ(answer->status, 500);
+}
+
+TEST_F(HttpClientTest, DroppedConnectionIsAnError) {
+    for (const std::size_t sentBytes : {std::size_t{0}, std::size_t{100}}) {
+        test::Fixture fixture = test::Fixture::text(sampleBody());
+        fixture.dropAfterBytes = sentBytes;
+        server.on("GET", "/drop", fixture);
+
+        const auto answer = get("/drop");
+
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isError) << "after " << sentBytes << " bytes";
+        EXPECT_FALSE(answer->text.empty());
+        EXPECT_EQ(answer->text.find("<root>"), std::string::npos) << "a partial body was handed over";
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAnError) {
+    const test::RefusingPort refusing;
+    const std::string deadUrl = refusing.url();
+    eng::HttpRequest request;
+    request.url = deadUrl + "/x";
+
+    const auto answer = send(request);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->isError);
+    EXPECT_FALSE(answer->text.empty());
+}
+
+TEST_F(HttpClientTest, BodyOverTheCapIsAnError) {
+    eng::HttpLimits limits;
+    limits.maxBodyBytes = 4096;
+    eng::HttpClient capped{"", limits};
+    struct Case {
+        std::string body;
+        test::BodyEncoding encoding;
+    };
+    // The compressed case is tiny on the wire: the cap must hold for the decoded size.
+    const std::vector<Case> cases{{std::string(5000, 'x'), test::BodyEncoding::Identity},
+                                  {std::string(1 << 20, 'x'), test::BodyEncoding::Gzip}};
+    for (const Case& c : cases) {
+        test::Fixture fixture = test::Fixture::text(c.body);
+        fixture.encoding = c.encoding;
+        server.on("GET", "/big", fixture);
+        std::optional<eng::HttpResponse> answer;
+        eng::HttpRequest request;
+        request.url = server.url() + "/big";
+        capped.request(request, [&answer](const eng::HttpResponse& r) { answer = r; });
+        pumpUntil(capped, [&answer] { return answer.has_value(); });
+
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isError);
+        EXPECT_NE(answer->text.find("limit of 4096 bytes"), std::string::npos) << answer->text;
+    }
+    server.on("GET", "/small", test::Fixture::text(std::string(4096, 'y')));
+    std::optional<eng::HttpResponse> fits;
+    eng::HttpRequest request;
+    request.url = server.url() + "/small";
+    capped.request(request, [&fits](const eng::HttpResponse& r) { fits = r; });
+    pumpUntil(capped, [&fits] { return fits.has_value(); });
+    ASSERT_TRUE(fits.has_value());
+    EXPECT_FALSE(fits->isError) << "an answer of exactly the cap is allowed";
+    EXPECT_EQ(fits->text.size(), 4096u);
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsOnlyToHttp) {
+    test::Fixture toHttp = test::Fixture::text("", 302);
+    toHttp.headers = {{"Location", server.url() + "/target"}};
+    server.on("GET", "/moved", toHttp);
+    server.on("GET", "/target", test::Fixture::text("arrived"));
+    test::Fixture toFile = test::Fixture::text("", 302);
+    toFile.headers = {{"Location", "file:///etc/hostname"}};
+    server.on("GET", "/escape", toFile);
+
+    const auto followed = get("/moved");
+    const auto refused = get("/escape");
+
+    ASSERT_TRUE(followed.has_value() && refused.has_value());
+    EXPECT_FALSE(followed->isError);
+    EXPECT_EQ(followed->text, "arrived");
+    EXPECT_TRUE(refused->isError);
+}
+
+TEST_F(HttpClientTest, NonHttpAddressIsRefusedWithoutTraffic) {
+    for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {
+        eng::HttpRequest request;
+        request.url = url;
+        const auto answer = send(request);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isError) << url;
+    }
+}
+
+TEST_F(HttpClientTest, HeaderThatWouldSplitTheRequestIsRefused) {
+    const std::vector<eng::HttpHeader> badHeaders{
+        {"X-Note", "a\r\nX-Injected: 1"}, {"X-Note", "a\nb"}, {"Bad:Name", "v"}, {"", "v"}};
+    for (const eng::HttpHeader& header : badHeaders) {
+        eng::HttpRequest request;
+        request.url = server.url() + "/x";
+        request.headers = {header};
+        const auto answer = send(request);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isError) << header.name << ": " << header.value;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CompletionRunsOnlyFromPump) {
+    bool ran = false;
+    eng::HttpRequest request;
+    request.method = "GE T"; // refused at once: the failure still waits for pump()
+    request.url = server.url() + "/x";
+
+    const eng::HttpRequestRef handle =
+        http.request(request, [&ran](const eng::HttpResponse&) { ran = true; });
+
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(http.inFlight(), 1u);
+    EXPECT_FALSE(handle->done());
+    http.pump();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(handle->done());
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
+    test::Fixture slow = test::Fixture::text("late");
+    slow.delayMs = 200;
+    server.on("GET", "/slow", slow);
+    int cancelledRuns = 0;
+    std::optional<eng::HttpResponse> other;
+    eng::HttpRequest request;
+    request.url = server.url() + "/slow";
+
+    const eng::HttpRequestRef cancelled =
+        http.request(request, [&cancelledRuns](const eng::HttpResponse&) { ++cancelledRuns; });
+    http.request(request, [&other](const eng::HttpResponse& r) { other = r; });
+    http.pump();
+    cancelled->cancel();
+
+    EXPECT_TRUE(cancelled->done());
+    EXPECT_TRUE(cancelled->cancelled());
+    EXPECT_EQ(http.inFlight(), 1u);
+    ASSERT_TRUE(pumpUntil(http, [&other] { return other.has_value(); }));
+    EXPECT_EQ(other->text, "late");
+    EXPECT_TRUE(pumpUntilIdle(http));
+    EXPECT_EQ(cancelledRuns, 0);
+}
+
+TEST_F(HttpClientTest, ExpiredOwnerGetsNoCompletion) {
+    server.on("GET", "/x", test::Fixture::text("answer"));
+    auto goneOwner = std::make_shared<int>(1);
+    auto liveOwner = std::make_shared<int>(2);
+    int goneRuns = 0;
+    int liveRuns = 0;
+    eng::HttpRequest request;
+    request.url = server.url() + "/x";
+
+    const eng::HttpRequestRef goneHandle = http.request(
+        request, [&goneRuns](const eng::HttpResponse&) { ++goneRuns; }, goneOwner);
+    http.request(
+        request, [&liveRuns](const eng::HttpResponse&) { ++liveRuns; }, liveOwner);
+    goneOwner.reset();
+
+    ASSERT_TRUE(pumpUntilIdle(http));
+    EXPECT_EQ(goneRuns, 0);
+    EXPECT_EQ(liveRuns, 1);
+    EXPECT_TRUE(goneHandle->done());
+    EXPECT_EQ(server.requestCount(), 2u) << "the request itself still went out";
+}
+
+TEST_F(HttpClientTest, CancelAllDropsEverything) {
+    test::Fixture slow = test::Fixture::text("late");
+    slow.delayMs = 200;
+    server.on("GET", "/slow", slow);
+    int runs = 0;
+    eng::HttpRequest request;
+    request.url = server.url() + "/slow";
+    std::vector<eng::HttpRequestRef> handles;
+    for (int i = 0; i < 3; ++i) {
+        handles.push_back(http.request(request, [&runs](const eng::HttpResponse&) { ++runs; }));
+    }
+    http.pump();
+
+    http.cancelAll();
+
+    EXPECT_EQ(http.inFlight(), 0u);
+    for (const auto& handle : handles) {
+        EXPECT_TRUE(handle->cancelled());
+    }
+    http.pump();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(HttpClientTest, CompletionMaySendTheNextRequest) {
+    server.on("GET", "/one", test::Fixture::text("1"));
+    server.on("GET", "/two", test::Fixture::text("2"));
+    std::vector<std::string> texts;
+    eng::HttpRequest first;
+    first.url = server.url() + "/one";
+    http.request(first, [this, &texts](const eng::HttpResponse& r) {
+        texts.push_back(r.text);
+        eng::HttpRequest second;
+        second.url = server.url() + "/two";
+        http.request(second, [&texts](const eng::HttpResponse& r2) { texts.push_back(r2.text); });
+    });
+
+    ASSERT_TRUE(pumpUntilIdle(http));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(HttpClientTest, HandleOutlivesItsClient) {
+    eng::HttpRequestRef handle;
+    {
+        eng::HttpClient shortLived{""};
+        eng::HttpRequest request;
+        request.url = server.url() + "/x";
+        handle = shortLived.request(request,
+                                    [](const eng::HttpResponse&) { FAIL() << "completion after the end"; });
+    }
+    handle->cancel();
+    EXPECT_TRUE(handle->done());
+}
+
+// --- the blocking GET ----------------------------------------------------------------------------------
+
+TEST_F(HttpClientTest, BlockingGetTakesAnyAnswerAndAddsNoHeaders) {
+    server.on("GET", "/", test::Fixture::text("maintenance", 500, "text/html"));
+
+    const eng::HttpResponse answer = http.getBlocking(server.url() + "/", 5000);
+
+    EXPECT_FALSE(answer.isError) << answer.text;
+    EXPECT_EQ(answer.text, "maintenance");
+    EXPECT_EQ(answer.status, 500);
+    ASSERT_EQ(server.requestCount(), 1u);
+    const test::RecordedRequest r = server.requests().front();
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.query, "");
+    EXPECT_EQ(r.headerCount("User-Agent"), 0u);
+    EXPECT_EQ(r.headerCount("Accept-Language"), 0u);
+    EXPECT_EQ(r.headerCount("Accept-Encoding"), 0u);
+    EXPECT_EQ(r.body, "");
+}
+
+TEST_F(HttpClientTest, BlockingGetGivesUpAfterItsLimit) {
+    test::Fixture slow = test::Fixture::text("too late");
+    slow.delayMs = 2000;
+    server.on("GET", "/", slow);
+
+    const eng::HttpResponse answer = http.getBlocking(server.url() + "/", 300);
+
+    EXPECT_TRUE(answer.isError);
+    EXPECT_NE(answer.text.find("timed out"), std::string::npos) << answer.text;
+}
+
+TEST_F(HttpClientTest, BlockingGetWithNoServerIsAnError) {
+    const test::RefusingPort refusing;
+    const std::string deadUrl = refusing.url();
+    const eng::HttpResponse answer = http.getBlocking(deadUrl + "/", 2000);
+    EXPECT_TRUE(answer.isError);
+    EXPECT_FALSE(answer.text.empty());
+}
+
+} // namespace
