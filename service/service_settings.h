@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace svc {
+
+// A client account of the demo agency. All demo accounts share the password of the settings.
+struct DemoAccount {
+    std::string login{};
+    std::string nameFull{};
+    std::string email{};
+    std::string country{};
+    std::string phone{};
+};
+
+inline constexpr const char* kDefaultDemoPassword{"benvenuto"};
+inline constexpr const char* kDefaultMailErrorEmail{"casella.piena@soggiorno-roma.example"};
+
+std::vector<DemoAccount> defaultDemoAccounts();
+
+struct ServiceSettings {
+    std::string bindAddress{"127.0.0.1"};
+    int port{0};             // 0: any free port
+    std::string dbPath{};    // "": defaultDbPath()
+    std::string photoDir{};  // "": SOGGIORNO_RES_DIR "/photos"
+    std::string videoDir{};  // "": SOGGIORNO_RES_DIR "/videos"
+    std::string publicUrl{}; // address written into answers; "": the bound address
+    std::string demoPassword{kDefaultDemoPassword};
+    std::vector<DemoAccount> accounts{defaultDemoAccounts()};
+    std::string mailErrorEmail{kDefaultMailErrorEmail}; // recovery for it answers "MailError"
+    std::uint32_t passwordIterations{210000};           // PBKDF2-HMAC-SHA256 rounds
+    std::string today{};                                // "YYYYMMDD" to pin the calendar; "": local date
+    std::size_t maxFieldBytes{4096};
+    std::size_t maxBodyBytes{65536};
+    bool logRequests{false}; // one console line per request: method, path, status (never a body)
+};
+
+// $XDG_DATA_HOME/soggiorno/demo.sqlite, or ~/.local/share/soggiorno/demo.sqlite.
+std::string defaultDbPath();
+
+} // namespace svc
