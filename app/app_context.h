@@ -5,8 +5,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/timers.h"
 #include "engine/time/tween.h"
-#include "engine/xml/xml_node.h"
 #include "engine/widgets/image_button.h"
+#include "engine/xml/xml_node.h"
 
 #include <map>
 #include <optional>
@@ -85,6 +85,13 @@ struct HeaderRefs {
     std::weak_ptr<eng::Text> favouritesBadge;
 };
 
+// The one loading indicator shown now (weak: it dies with the group it was drawn into).
+struct LoadingRefs {
+    std::weak_ptr<eng::DisplayObject> image;
+    std::weak_ptr<eng::DisplayObject> text;
+    std::weak_ptr<eng::Tween> turn;
+};
+
 // Every app-wide value of one run. Tests build a fresh one; screens reach it through ctx().
 struct AppContext {
     std::string requestHost;
@@ -94,16 +101,23 @@ struct AppContext {
     std::map<std::string, std::string> lbl;
     Css css;
     std::vector<LangEntry> langTBL;
-    std::vector<std::vector<ZoneEntry>> zoneListLang; // [0] Italian, [1] English
-    int zoneListIndex{2};                             // 1-based position in zoneListLang of zoneList
+    // [0] Italian, [1] English; two (empty) lists until start-up fills them, so zoneList() always has one.
+    std::vector<std::vector<ZoneEntry>> zoneListLang = std::vector<std::vector<ZoneEntry>>(2);
+    int zoneListIndex{2}; // 1-based position in zoneListLang of zoneList
     std::vector<SortKey> ordinaList;
     ClConfig clConfig;
     Stash<eng::Timer> timerStash;
     Stash<eng::Tween> transitionStash;
     Stash<eng::Tween> gtStash;
     HeaderRefs header;
+    LoadingRefs loading;
+    // The display group of the screen being built or shown (newScreenGroup); showLoading draws into it.
+    std::weak_ptr<eng::Group> screenGroup;
+    // Time limit of the splash screen's blocking connectivity check.
+    long connectivityTimeoutMs{8000};
 
-    std::vector<ZoneEntry>& zoneList() { return zoneListLang.at(static_cast<size_t>(zoneListIndex - 1)); }
+    // The list at zoneListIndex; an index out of range falls back to the English (last) list.
+    std::vector<ZoneEntry>& zoneList();
     // The label text, or "" when absent.
     std::string label(const std::string& id) const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/display_object.h"
+#include "engine/display/group.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/timers.h"
 #include "engine/time/tween.h"
@@ -11,7 +12,8 @@ namespace app {
 
 // Stash helpers: every timer, transition and tween is kept under a name so one call cancels them all.
 eng::TimerRef stashTimer(const std::string& name, double delayMs, std::function<void()> fn);
-eng::TweenRef stashTransition(const std::string& name, const eng::DisplayObjectRef& target, eng::TweenSpec spec);
+eng::TweenRef stashTransition(const std::string& name, const eng::DisplayObjectRef& target,
+                              eng::TweenSpec spec);
 eng::TweenRef stashTween(const std::string& name, const eng::DisplayObjectRef& target, eng::TweenSpec spec);
 
 void cancelAllTimers();
@@ -21,8 +23,16 @@ void disposeTweens();   // cancelAllTweens, cancelAllTimers, cancelAllTransition
 
 // Enters the module "page_" + type at once with the effect.
 void gotoScreen(const std::string& type, eng::Effect effect);
-// The standard screen change: a timer (kept in timerStash) that calls disposeTweens and then enters the screen.
+// The standard screen change: a timer (kept in timerStash) that calls disposeTweens and then enters the
+// screen.
 void standardScreenChange(const std::string& type, eng::Effect effect, double delayMs = 0);
+// A screen change inside touch handling (the header's logo and favourites button): at once, but the stashes
+// are cancelled first, so nothing left pending by the screen being left fires on the next one.
+void gotoScreenNow(const std::string& type, eng::Effect effect);
+
+// A screen module's display group, made at the start of its create: it becomes the group that the loading
+// indicator and other app-wide drawing go into.
+eng::GroupRef newScreenGroup();
 
 // Registers every screen module "page_<type>" with the scene manager.
 void registerScreens(eng::SceneManager& scenes);

@@ -1,0 +1,83 @@
+#include "app/loading.h"
+
+#include "app/app_context.h"
+#include "app/navigation.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "engine/engine.h"
+
+namespace app {
+namespace {
+
+constexpr const char* loadingImage = "loading.png";
+constexpr const char* loadingTween = "loading";
+constexpr double turnMs = 500;
+constexpr eng::Color labelColour{51, 51, 102, 255};
+
+eng::GroupRef shownScreenGroup() {
+    if (auto group = ctx().screenGroup.lock(); group && !group->removed()) {
+        return group;
+    }
+    if (!eng::Engine::exists()) {
+        return nullptr;
+    }
+    return eng::Engine::current().scenes().current();
+}
+
+void showIndicator(const eng::GroupRef& group, eng::Vec2 centre, float imageSize) {
+    hideLoading();
+    if (!group) {
+        return;
+    }
+    auto image = eng::Image::create(loadingImage, imageSize, imageSize);
+    image->setAnchor(0.5f, 0.5f);
+    image->setPosition(centre.x, centre.y);
+    group->insert(image);
+
+    eng::TextStyle style;
+    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize23"));
+    style.weight = eng::FontWeight::Bold;
+    style.color = labelColour;
+    auto text = eng::Text::create("loading...", style);
+    text->setAnchor(0.5f, 0.5f);
+    text->setPosition(centre.x, centre.y);
+    group->insert(text);
+
+    eng::TweenSpec turn;
+    turn.to = {{eng::Prop::Rotation, 360}};
+    turn.durationMs = turnMs;
+    turn.easing = eng::Easing::Linear;
+    turn.repeat = -1;
+    ctx().loading = {image, text, stashTween(loadingTween, image, std::move(turn))};
+}
+
+} // namespace
+
+void showLoading() {
+    showIndicator(shownScreenGroup(), {320, 480}, 200);
+}
+
+void showLoadingForm(const eng::GroupRef& group) {
+    showIndicator(group, formSubmitButtonCentre, 120);
+}
+
+void hideLoading() {
+    LoadingRefs refs;
+    std::swap(refs, ctx().loading);
+    if (auto image = refs.image.lock()) {
+        image->removeSelf();
+    }
+    if (auto text = refs.text.lock()) {
+        text->removeSelf();
+    }
+    if (auto turn = refs.turn.lock()) {
+        turn->cancel();
+    }
+}
+
+bool loadingShown() {
+    const auto image = ctx().loading.image.lock();
+    return image && !image->removed();
+}
+
+} // namespace app

@@ -1,0 +1,114 @@
+// soggiorno: the app. Reads the command line, starts the embedded demo service when asked (or when there is
+// no service address), builds the engine and runs the app windowed or through an automation script.
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "engine/automation/command_line.h"
+#include "engine/automation/script.h"
+#include "engine/engine.h"
+#include "service/demo_service.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* builtInRequestHost = SOGGIORNO_REQUEST_HOST;
+constexpr const char* builtInReservationUrl = SOGGIORNO_RESERVATION_URL;
+// A release talks to the agency over TLS only; plain HTTP is for the demo on loopback.
+static_assert(std::string_view{SOGGIORNO_REQUEST_HOST}.empty() ||
+                  std::string_view{SOGGIORNO_REQUEST_HOST}.starts_with("https://"),
+              "SOGGIORNO_REQUEST_HOST must be an https:// address");
+
+// The app's temporary folder: --temp, or the per-user default.
+std::string tempDirFor(const eng::CommandLine& options) {
+    return options.tempDir.empty() ? eng::defaultTempDir() : options.tempDir;
+}
+
+// The demo service on a free loopback port; its database in the --temp folder when one is given (so a run in
+// a fresh folder starts from a fresh database), otherwise the service's default.
+std::unique_ptr<svc::DemoService> startDemo(const eng::CommandLine& options) {
+    svc::ServiceSettings settings;
+    settings.bindAddress = "127.0.0.1";
+    settings.port = 0;
+    if (!options.tempDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.tempDir, ignored);
+        settings.dbPath = (std::filesystem::path{options.tempDir} / "demo-service.sqlite").string();
+    }
+    auto service = std::make_unique<svc::DemoService>(settings);
+    if (!service->start()) {
+        std::fprintf(stderr, "soggiorno: the demo service did not start: %s\n", service->lastError().c_str());
+        return nullptr;
+    }
+    return service;
+}
+
+eng::EngineConfig engineConfigFor(const eng::CommandLine& options) {
+    eng::EngineConfig config;
+    config.headless = options.headless;
+    config.scale = options.scale;
+    config.tempDir = tempDirFor(options);
+    if (options.device) {
+        config.device = *options.device;
+    }
+    return config;
+}
+
+app::StartupSettings startupSettingsFor(const eng::CommandLine& options, const svc::DemoService* demo) {
+    app::StartupSettings settings;
+    if (demo != nullptr) {
+        settings.requestHost = demo->baseUrl();
+    } else if (!options.host.empty()) {
+        settings.requestHost = options.host;
+    } else {
+        settings.requestHost = builtInRequestHost;
+    }
+    settings.reservationAreaUrl =
+        options.reservationUrl.empty() ? builtInReservationUrl : options.reservationUrl;
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const eng::CommandLineResult parsed = eng::parseCommandLine(argc, argv);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "soggiorno: %s\n%s", parsed.error.c_str(), eng::usageText().c_str());
+        return eng::exitBadUsage;
+    }
+    const eng::CommandLine& options = parsed.options;
+    if (options.help) {
+        std::fputs(eng::usageText().c_str(), stdout);
+        return eng::exitPassed;
+    }
+    if (options.headless && options.scriptPath.empty()) {
+        std::fprintf(stderr, "soggiorno: --headless needs --script FILE\n%s", eng::usageText().c_str());
+        return eng::exitBadUsage;
+    }
+
+    // Declared first so it outlives the engine: the app's last requests may still be answered while it goes.
+    std::unique_ptr<svc::DemoService> demo;
+    if (options.runsDemo(builtInRequestHost)) {
+        demo = startDemo(options);
+        if (!demo) {
+            return eng::exitStepFailed;
+        }
+    }
+
+    app::AppContext context;
+    eng::Engine engine{engineConfigFor(options)};
+    if (!engine.ok()) {
+        return eng::exitStepFailed;
+    }
+    app::startApp(engine, context, startupSettingsFor(options, demo.get()));
+
+    const int exitCode = options.scriptPath.empty()
+                             ? engine.run()
+                             : eng::runScript(engine, {options.scriptPath, options.shotsDir});
+    app::setContext(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace app {
+
+// The label ids the app asks the service for, in the order they are sent.
+inline constexpr std::array<std::string_view, 57> lblIDs{
+    "lblZone",
+    "lblDay",
+    "lblMonth",
+    "lblYear",
+    "mobilePriceRates",
+    "mobileNumOfNights",
+    "mobileNumOfGuests",
+    "mobileSearchAccomodation",
+    "mobileCheckInDate",
+    "mobileCheckOutDate",
+    "mobileSetDate",
+    "mobileTotalPrice",
+    "mobileAcconto",
+    "mobileSaldoArrivo",
+    "mobileOrderBy",
+    "mobileAdvancedSearch",
+    "mobileDateFrom",
+    "mobileDateTo",
+    "mobileFor",
+    "mobileBtnExtrainfo",
+    "mobileBtnPhotos",
+    "mobileBtnVideo",
+    "mobileBtnGMap",
+    "mobileSeason",
+    "mobileSeason_1",
+    "mobileSeason_2",
+    "mobileSeason_3",
+    "mobileDiscount",
+    "mobileLongStayDiscount",
+    "mobileSpecialOffers",
+    "mobileSeasonReference",
+    "mobileApartmentDescription",
+    "mobileRequiredField",
+    "mobileInvalidEmailFormat",
+    "mobileEmailConfirmError",
+    "lblPrice",
+    "lblRating",
+    "lblAmenities",
+    "lblName",
+    "lblSurname",
+    "reqPhoneNumber",
+    "reqLocation",
+    "mobileFormEmail",
+    "mobileFormEmailConfirm",
+    "mobileFormVuoiEssereRichiamato",
+    "mobileMsg_emailExists",
+    "mobileMsg_WrongUsernameOrPassword",
+    "mobileTotalRate",
+    "lblDiscountSpecialOffer",
+    "lblDiscountLongStay",
+    "rnt_pr_part_agency_fee",
+    "mobileSearchAllZones",
+    "mobileWelcome",
+    "mobileMsg_reservationCreated",
+    "mobileLoadingLista",
+    "mobilePgPreferitiTitle",
+    "reqSpecialRequest",
+};
+// A shorter initialiser list would leave empty ids at the end.
+static_assert(lblIDs.back() == "reqSpecialRequest");
+
+} // namespace app

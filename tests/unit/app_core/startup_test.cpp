@@ -1,0 +1,152 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace app {
+namespace {
+
+// Runs a test body in a fixed time zone, restoring the process's own afterwards.
+class FixedTimeZone {
+public:
+    explicit FixedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            saved_ = old;
+            hadZone_ = true;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~FixedTimeZone() {
+        if (hadZone_) {
+            setenv("TZ", saved_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    FixedTimeZone(const FixedTimeZone&) = delete;
+    FixedTimeZone& operator=(const FixedTimeZone&) = delete;
+
+private:
+    std::string saved_;
+    bool hadZone_{false};
+};
+
+std::time_t localMoment(int year, int month, int day, int hour, int minute) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+void expectDate(const CalDate& d, int year, int month, int day, int hour, int minute, int weekday) {
+    EXPECT_EQ(d.year, year);
+    EXPECT_EQ(d.month, month);
+    EXPECT_EQ(d.day, day);
+    EXPECT_EQ(d.hour, hour);
+    EXPECT_EQ(d.minute, minute);
+    EXPECT_EQ(d.weekday, weekday);
+}
+
+TEST(StartupDates, LateOnNewYearsEveCarriesTheTimeIntoTheNewYear) {
+    FixedTimeZone rome{"Europe/Rome"};
+    const ClConfig config = buildClConfig(localMoment(2012, 12, 31, 23, 30), buildZoneListLang()[1]);
+    // 1, 7 and 10 January 2013 are a Tuesday, a Monday and a Thursday.
+    expectDate(config.minCheckin, 2013, 1, 1, 23, 30, 3);
+    expectDate(config.dataCheckin, 2013, 1, 7, 23, 30, 2);
+    expectDate(config.dataCheckout, 2013, 1, 10, 23, 30, 5);
+}
+
+TEST(StartupDates, DaysAreWholeDaysOfSecondsAcrossTheSpringClockChange) {
+    FixedTimeZone rome{"Europe/Rome"};
+    // 31 March 2013 loses an hour at 02:00 in Rome: one day of seconds after 12:00 on the 30th is 13:00.
+    const ClConfig config = buildClConfig(localMoment(2013, 3, 30, 12, 0), buildZoneListLang()[1]);
+    expectDate(config.minCheckin, 2013, 3, 31, 13, 0, 1);
+}
+
+TEST(StartupContext, BuildsTheTablesAndTheInitialRecord) {
+    AppContext context;
+    context.currPageType = "apt_dett";
+    context.timerStash["left over"] = nullptr;
+    initAppContext(context, {"http://127.0.0.1:8080", "https://reservations.example/area/"},
+                   std::time(nullptr));
+
+    EXPECT_EQ(context.requestHost, "http://127.0.0.1:8080");
+    EXPECT_EQ(context.reservationAreaUrl, "https://reservations.example/area/");
+    EXPECT_EQ(context.currPageType, "splash");
+    EXPECT_TRUE(context.prevPageType.empty());
+    EXPECT_TRUE(context.lbl.empty());
+    EXPECT_TRUE(context.timerStash.empty());
+    EXPECT_TRUE(context.transitionStash.empty());
+    EXPECT_TRUE(context.gtStash.empty());
+    EXPECT_EQ(context.css.num("defaultFontSize22"), 22);
+
+    const char* codes[] = {"it", "en", "es", "fr", "de", "ru", "nl", "ja", "pt", "fi"};
+    ASSERT_EQ(context.langTBL.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(context.langTBL[i].id, static_cast<int>(i) + 1);
+        EXPECT_EQ(context.langTBL[i].code, codes[i]);
+    }
+
+    ASSERT_EQ(context.zoneListLang.size(), 2u);
+    EXPECT_EQ(context.zoneListIndex, 2);
+    EXPECT_EQ(&context.zoneList(), &context.zoneListLang[1]);
+    const int ids[] = {0, 6, 2, 5, 1, 4, 3, 17, 18, 16, 9, 19};
+    for (const auto& list : context.zoneListLang) {
+        ASSERT_EQ(list.size(), 12u);
+        for (size_t i = 0; i < 12; ++i) {
+            EXPECT_EQ(list[i].id, ids[i]);
+        }
+    }
+    EXPECT_EQ(context.zoneListLang[0][4].title, "San Pietro");
+    EXPECT_EQ(context.zoneListLang[1][4].title, "Saint Peter");
+    EXPECT_EQ(context.zoneListLang[0][9].title, "Campo de'Fiori");
+    EXPECT_EQ(context.zoneListLang[1][11].title, "Other zones");
+
+    ASSERT_EQ(context.ordinaList.size(), 3u);
+    EXPECT_EQ(context.ordinaList[1].orderBy, "price");
+    EXPECT_EQ(context.ordinaList[1].lbl, "lblPrice");
+    EXPECT_EQ(context.ordinaList[2].img_desc, "img_ico_ordina_voto-decrescente.png");
+    EXPECT_EQ(context.ordinaList[0].img_asc, "img_ico_ordina_nome-crescente.png");
+
+    const ClConfig& c = context.clConfig;
+    EXPECT_EQ(c.langId, 2);
+    EXPECT_EQ(c.langCode, "en");
+    EXPECT_EQ(c.clId, "0");
+    EXPECT_FALSE(c.loggedIn());
+    EXPECT_TRUE(c.searchFirstAccess);
+    EXPECT_EQ(c.selectedZoneIndex, 1);
+    EXPECT_EQ(c.selectedZone.id, 0);
+    EXPECT_EQ(c.selectedZone.title, "Search all the zones");
+    EXPECT_EQ(c.guestsNum, 2);
+    EXPECT_EQ(c.nightsNum, 3);
+    EXPECT_EQ(c.orderBy, "");
+    EXPECT_EQ(c.orderHow, "");
+    EXPECT_EQ(c.lastListPosition, 0);
+    EXPECT_TRUE(c.selectedEstates.empty());
+    EXPECT_EQ(c.currEstateID, "0");
+    EXPECT_EQ(c.currEstateIndex, 0);
+    EXPECT_TRUE(c.lastEstateListIds.empty());
+    EXPECT_EQ(c.lastError, "");
+}
+
+TEST(StartupContext, ZoneListIndexOutOfRangeFallsBackToEnglish) {
+    AppContext context;
+    initAppContext(context, {}, std::time(nullptr));
+    context.zoneListIndex = 7;
+    EXPECT_EQ(&context.zoneList(), &context.zoneListLang[1]);
+    context.zoneListIndex = 0;
+    EXPECT_EQ(&context.zoneList(), &context.zoneListLang[1]);
+    context.zoneListLang.clear();
+    EXPECT_TRUE(context.zoneList().empty());
+}
+
+} // namespace
+} // namespace app
