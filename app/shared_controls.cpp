@@ -1,0 +1,131 @@
+#include "app/shared_controls.h"
+
+#include "app/app_context.h"
+#include "app/navigation.h"
+#include "engine/device/console.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "engine/widgets/image_button.h"
+
+namespace app {
+namespace {
+
+constexpr const char* defaultSortIcon = "img_ico_ordina_default.png";
+constexpr float stripTextLeft{20};
+constexpr float stripTextMaxWidth{600};
+
+// The screen being built; the shared controls draw into it.
+eng::GroupRef screenBeingBuilt(const char* what) {
+    auto screen = ctx().screenGroup.lock();
+    if (!screen || screen->removed()) {
+        eng::console(std::string{what} + ": no screen to draw into");
+        return nullptr;
+    }
+    return screen;
+}
+
+// Long texts in narrow places are squeezed horizontally rather than cut; a text that fits keeps its width.
+void squeezeToWidth(eng::Text& text, float maxWidth) {
+    const float width = text.measuredWidth();
+    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
+}
+
+} // namespace
+
+std::string slashDate(const CalDate& date) {
+    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
+}
+
+std::string getDatesPaxTxt() {
+    const ClConfig& config = ctx().clConfig;
+    return ctx().label("mobileDateFrom") + " " + slashDate(config.dataCheckin) + " " +
+           ctx().label("mobileDateTo") + " " + slashDate(config.dataCheckout) + " " +
+           ctx().label("mobileFor") + " " + std::to_string(config.guestsNum) + " pax";
+}
+
+void getLastSearchDates() {
+    const auto screen = screenBeingBuilt("date strip");
+    if (!screen) {
+        return;
+    }
+    auto bar = eng::Image::create("img_datebg.png", 648, dateStripHeight);
+    bar->setAnchor(0.5f, 0);
+    bar->setPosition(320, dateStripTop);
+    screen->insert(bar);
+
+    eng::TextStyle style;
+    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize25"));
+    style.weight = eng::FontWeight::Bold;
+    style.color = whiteColour;
+    auto text = eng::Text::create(getDatesPaxTxt(), style);
+    text->setAnchor(0, 0.5f);
+    text->setPosition(stripTextLeft, dateStripTop + dateStripHeight / 2);
+    squeezeToWidth(*text, stripTextMaxWidth);
+    screen->insert(text);
+}
+
+void getBackBtn(const std::string& target, eng::Effect effect, float x, float y) {
+    const auto screen = screenBeingBuilt("back button");
+    if (!screen) {
+        return;
+    }
+    eng::ImageButton::Options options;
+    options.normal = "img_btnbackdet.png";
+    options.pressed = "img_btnbackdethov.png";
+    options.width = 85;
+    options.height = 85;
+    options.onRelease = [target, effect] { standardScreenChange(target, effect); };
+    auto button = eng::ImageButton::create(std::move(options));
+    button->setAnchor(0.5f, 0.5f);
+    button->setPosition(x, y);
+    screen->insert(button);
+}
+
+eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float height,
+                                eng::TouchHandler handler) {
+    eng::GroupRef group = eng::Group::create();
+
+    eng::ImageButton::Options options;
+    options.normal = "img_btn_griggio.png";
+    options.pressed = "img_btn_griggio_hov.png";
+    options.width = width;
+    options.height = height;
+    if (handler) {
+        options.onEvent = [handler = std::move(handler)](const eng::TouchEvent& event) { handler(event); };
+    }
+    auto button = eng::ImageButton::create(std::move(options));
+    group->insert(button);
+
+    eng::TextStyle style;
+    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize25"));
+    style.weight = eng::FontWeight::Bold;
+    style.color = labelColour;
+    auto caption = eng::Text::create(text, style);
+    caption->setAnchor(0.5f, 0.5f);
+    caption->setPosition(width / 2, height / 2);
+    group->insert(caption);
+    return group;
+}
+
+std::string orderByGetImg() {
+    const ClConfig& config = ctx().clConfig;
+    for (const SortKey& key : ctx().ordinaList) {
+        if (config.orderBy.empty() || key.orderBy != config.orderBy) {
+            continue;
+        }
+        if (config.orderHow == "asc") {
+            return key.img_asc;
+        }
+        if (config.orderHow == "desc") {
+            return key.img_desc;
+        }
+        break;
+    }
+    return defaultSortIcon;
+}
+
+bool returnFalseEvent(const eng::TouchEvent& /*event*/) {
+    return false;
+}
+
+} // namespace app

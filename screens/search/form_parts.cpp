@@ -1,0 +1,96 @@
+#include "screens/search/form_parts.h"
+
+#include "app/app_context.h"
+#include "app/navigation.h"
+#include "app/shared/inc_JSCal.h"
+#include "app/shared_controls.h"
+#include "engine/display/image.h"
+#include "engine/widgets/image_button.h"
+
+namespace app::search_ui {
+namespace {
+
+constexpr float stepperButtonSize{64};
+constexpr float valueFieldWidth{120};
+constexpr float valueFieldHeight{64};
+constexpr float stepperGap{8};
+
+eng::ImageButtonRef stepperButton(const char* normal, const char* pressed, float centreX, float y,
+                                  std::function<void()> action) {
+    eng::ImageButton::Options options;
+    options.normal = normal;
+    options.pressed = pressed;
+    options.width = stepperButtonSize;
+    options.height = stepperButtonSize;
+    options.onRelease = std::move(action);
+    auto button = eng::ImageButton::create(std::move(options));
+    button->setAnchor(0.5f, 0.5f);
+    button->setPosition(centreX, y);
+    return button;
+}
+
+} // namespace
+
+eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
+    eng::TextStyle style;
+    style.fontSize = static_cast<float>(ctx().css.num(cssName));
+    style.weight = eng::FontWeight::Bold;
+    style.color = colour;
+    return style;
+}
+
+void squeezeToWidth(eng::Text& text, float maxWidth) {
+    const float width = text.measuredWidth();
+    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
+}
+
+eng::TextRef addCaption(eng::Group& screen, const std::string& labelId, float y, float maxWidth) {
+    auto caption = eng::Text::create(ctx().label(labelId) + ":", boldStyle("defaultFontSize27", labelColour));
+    caption->setAnchor(0, 0.5f);
+    caption->setPosition(captionX, y);
+    squeezeToWidth(*caption, maxWidth);
+    screen.insert(caption);
+    return caption;
+}
+
+void addSeparator(eng::Group& screen, float y) {
+    auto line = eng::Image::create("img_separatore.png", rightMargin - leftMargin, 6);
+    line->setPosition(leftMargin, y);
+    screen.insert(line);
+}
+
+eng::TextRef addStepper(eng::Group& screen, float y, const std::string& value, StepperActions actions) {
+    const float plusX = rightMargin - stepperButtonSize / 2;
+    const float fieldX = plusX - stepperButtonSize / 2 - stepperGap - valueFieldWidth / 2;
+    const float minusX = fieldX - valueFieldWidth / 2 - stepperGap - stepperButtonSize / 2;
+
+    screen.insert(
+        stepperButton("img_btn_meno.png", "img_btn_meno_hov.png", minusX, y, std::move(actions.minus)));
+
+    auto field = eng::Image::create("img_bg_campo_num.png", valueFieldWidth, valueFieldHeight);
+    field->setAnchor(0.5f, 0.5f);
+    field->setPosition(fieldX, y);
+    screen.insert(field);
+
+    auto text = eng::Text::create(value, boldStyle("defaultFontSize30", labelColour));
+    text->setAnchor(0.5f, 0.5f);
+    text->setPosition(fieldX, y);
+    screen.insert(text);
+
+    screen.insert(stepperButton("img_btn_piu.png", "img_btn_piu_hov.png", plusX, y, std::move(actions.plus)));
+    return text;
+}
+
+std::string longDate(const CalDate& date) {
+    return JSCal::formatCustom(date, "#d# #MM# #yy#", ctx().clConfig.langCode, slashDate(date));
+}
+
+eng::TweenRef restartTween(const std::string& name, const eng::DisplayObjectRef& target,
+                           eng::TweenSpec motion) {
+    if (const auto running = ctx().gtStash.find(name); running != ctx().gtStash.end() && running->second) {
+        running->second->cancel();
+    }
+    return stashTween(name, target, std::move(motion));
+}
+
+} // namespace app::search_ui
