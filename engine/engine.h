@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/device/device.h"
+#include "engine/input/sdl_input.h"
 #include "engine/input/stage.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
@@ -18,17 +19,21 @@ class Renderer;
 
 struct EngineConfig {
     bool headless{false};
-    float scale{1};              // device pixels per canvas unit (headless: the offscreen canvas scale)
-    int windowWidth{480};        // windowed: initial window size in pixels
+    float scale{1};       // device pixels per canvas unit (headless: the offscreen canvas scale)
+    int windowWidth{480}; // windowed: initial window size in pixels
     int windowHeight{720};
     std::string resourceDir{SOGGIORNO_RES_DIR}; // holds images/
-    std::string tempDir;         // "" = defaultTempDir()
-    DeviceInfo device;           // empty model = hostDeviceInfo()
+    std::string tempDir;                        // "" = defaultTempDir()
+    DeviceInfo device;                          // empty model = hostDeviceInfo()
     std::string windowTitle{"Soggiorno"};
+    // Headless: paint every frame's pixels. Off by default: frames are still walked as if drawn (images and
+    // texts load, missing files are reported) but pixels are painted only for writeCanvasPng() and render(),
+    // so long stretches of virtual time cost little real time.
+    bool drawHeadlessFrames{false};
 };
 
-// The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and the
-// renderer. One instance per run (tests build their own); current() reaches it from app code.
+// The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and
+// the renderer. One instance per run (tests build their own); current() reaches it from app code.
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -38,8 +43,9 @@ public:
     static Engine& current();
     static bool exists();
 
-    // False when the window or renderer could not be made (the reason went to standard error).
-    bool ok() const;
+    // False when the window or renderer could not be made (the reason went to standard error). The engine
+    // still works offscreen then, so nothing crashes, but the caller should end the run.
+    bool ok() const { return ok_; }
     const EngineConfig& config() const { return config_; }
 
     Clock& clock() { return clock_; }
@@ -55,7 +61,8 @@ public:
     void setHiResThreshold(float threshold);
     float deviceScale() const;
 
-    // One frame: window events (windowed), timers, tweens, frame listeners, scene effect, HTTP completions, drawing.
+    // One frame: window events (windowed), timers, tweens, frame listeners, scene effect, HTTP completions,
+    // drawing.
     void step(double frameMs = 1000.0 / 60.0);
     // The windowed loop at 60 frames a second until quit(); returns the exit code.
     int run();
@@ -76,8 +83,10 @@ public:
     bool pressAlertButton(const std::string& button) { return alert_ && alert_(button); }
     bool alertShown() const { return static_cast<bool>(alert_); }
 
-    // Writes the canvas (640 x 960 units at the device scale) to a PNG file.
+    // Writes the canvas (640 x 960 units at the device scale) to a PNG file (drawing a fresh frame first).
     bool writeCanvasPng(const std::string& path);
+    // Paints the current frame (and shows it, windowed) without advancing time.
+    void render();
 
 private:
     EngineConfig config_;
@@ -91,8 +100,14 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::pair<std::weak_ptr<void>, FrameListener>> frameListeners_;
     AlertPresser alert_;
+    SdlInput input_;
+    bool ok_{false};
     bool quit_{false};
     int exitCode_{0};
+    bool textInputOn_{false};
+    void pumpEvents();
+    void runFrameListeners();
+    void syncTextInput();
 };
 
 } // namespace eng

@@ -14,8 +14,8 @@ DeviceInfo parseDeviceSpec(const std::string& spec);
 DeviceInfo hostDeviceInfo();
 
 // Native services. Only http/https addresses are opened or played (anything else: false and a console line).
-// Headless runs write "open url: ADDRESS" / "play video: ADDRESS" to the console instead of starting a program.
-// Programs are started with an argument vector, never through a shell.
+// Headless runs write "open url: ADDRESS" / "play video: ADDRESS" to the console instead of starting a
+// program. Programs are started with an argument vector, never through a shell.
 class Device {
 public:
     Device(DeviceInfo info, std::string tempDir, bool headless);

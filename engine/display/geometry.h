@@ -38,7 +38,7 @@ struct Affine {
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const;
@@ -46,5 +46,14 @@ struct Affine {
     static Affine scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     static Affine rotate(float degrees);
 };
+
+// The axis-aligned bounds of a rectangle after a transform.
+Rect transformedBounds(const Affine& t, const Rect& r);
+// The smallest rectangle holding both.
+Rect unite(const Rect& a, const Rect& b);
+
+// The canvas in canvas units.
+inline constexpr float canvasWidth = 640;
+inline constexpr float canvasHeight = 960;
 
 } // namespace eng

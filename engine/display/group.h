@@ -9,8 +9,10 @@ namespace eng {
 class Group : public DisplayObject {
 public:
     static std::shared_ptr<Group> create();
+    ~Group() override;
 
-    // Inserts (or moves) the child at the top, or at `index` (0 = bottom). A child of another group moves here.
+    // Inserts (or moves) the child at the top, or at `index` (0 = bottom). A child of another group moves
+    // here.
     void insert(DisplayObjectRef child);
     void insert(size_t index, DisplayObjectRef child);
     // Removes the child (marks its subtree removed). No effect when it is not a child.
@@ -28,7 +30,9 @@ public:
         return obj;
     }
 
+    // size(): the extent of the children measured from the local origin (right-most and bottom-most edge).
     Vec2 size() const override;
+    Rect localBounds() const override; // the union of the children's areas in local units
     bool hitTest(Vec2 canvasPoint) const override;
     std::string kind() const override { return "group"; }
     void draw(RenderContext& ctx, const Affine& parentTransform, float parentAlpha) const override;
@@ -37,7 +41,9 @@ protected:
     Group() = default;
 
 private:
+    friend class DisplayObject;
     std::vector<DisplayObjectRef> children_;
+    bool detach(DisplayObject* child); // takes the child out of children_ without marking it removed
 };
 
 using GroupRef = std::shared_ptr<Group>;

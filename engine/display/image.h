@@ -3,10 +3,12 @@
 
 namespace eng {
 
-// Where an image file is looked up: the app's own images (with "@2" variants) or the temporary folder (downloads).
+// Where an image file is looked up: the app's own images (with "@2" variants) or the temporary folder
+// (downloads).
 enum class ImageSource { Resource, Temp };
 
-// An image file drawn at a given size. A file that cannot be loaded draws nothing and writes one console line.
+// An image file drawn at a given size. A file that cannot be loaded draws nothing and writes one console
+// line.
 class Image : public DisplayObject {
 public:
     static std::shared_ptr<Image> create(std::string fileName, float w, float h,
@@ -14,7 +16,8 @@ public:
 
     const std::string& fileName() const { return file_; }
     ImageSource source() const { return source_; }
-    // The natural pixel size of the loaded file (0 x 0 when it could not be loaded).
+    // The natural pixel size of the loaded file (0 x 0 when it could not be loaded). An "@2" variant counts
+    // in base-image pixels (half its own), so the answer does not depend on the device scale.
     Vec2 pixelSize() const;
     bool loaded() const;
 

@@ -28,7 +28,8 @@ private:
     float h_;
 };
 
-// A straight line from (x, y) to (x + dx, y + dy) in the parent's units. Dumped as "line"; never hit by touches.
+// A straight line from (x, y) to (x + dx, y + dy) in the parent's units. Dumped as "line"; never hit by
+// touches.
 class Line : public DisplayObject {
 public:
     static std::shared_ptr<Line> create(float dx, float dy, Color color, float width = 1);
@@ -39,6 +40,7 @@ public:
     Vec2 size() const override { return {dx_, dy_}; }
     void setSize(float w, float h) override { dx_ = w, dy_ = h; }
     bool hitTest(Vec2) const override { return false; }
+    Rect localBounds() const override; // the stroke's area: the end points' box widened by half the width
     std::string kind() const override { return "line"; }
     void draw(RenderContext& ctx, const Affine& parentTransform, float parentAlpha) const override;
 

@@ -1,7 +1,11 @@
 #pragma once
 #include "engine/display/display_object.h"
 
+#include <memory>
+
 namespace eng {
+
+struct TextLayout;
 
 enum class FontWeight { Regular, Bold };
 enum class TextAlign { Left, Center, Right };
@@ -14,8 +18,9 @@ struct TextStyle {
     float wrapWidth{0};               // 0: one line; otherwise lines are broken at spaces to fit this width
 };
 
-// Text in the system font, any UTF-8 (Latin, Cyrillic, Japanese: glyphs fall back across the font set; a glyph no
-// font has draws as a box, never crashes). The box is the measured text; with wrapWidth > 0 its width is wrapWidth.
+// Text in the system font, any UTF-8 (Latin, Cyrillic, Japanese: glyphs fall back across the font set; a
+// glyph no font has draws as a box, never crashes). The box is the measured text; with wrapWidth > 0 its
+// width is wrapWidth.
 class Text : public DisplayObject {
 public:
     static std::shared_ptr<Text> create(std::string text, TextStyle style);
@@ -24,7 +29,7 @@ public:
     void setText(std::string t);
     const TextStyle& style() const { return style_; }
     void setStyle(TextStyle s);
-    void setColor(Color c) { style_.color = c; }
+    void setColor(Color c) { style_.color = c; } // colour does not change the layout
     // Width and height of the text as laid out, in canvas units (what callers squeeze to a width with).
     float measuredWidth() const;
     float measuredHeight() const;
@@ -37,12 +42,16 @@ public:
     // Width of a text in the given style without creating an object.
     static float measure(const std::string& text, float fontSize, FontWeight weight);
 
+    // The lines as laid out (computed once per text and style).
+    const TextLayout& layout() const;
+
 protected:
     Text(std::string text, TextStyle style);
 
 private:
     std::string text_;
     TextStyle style_;
+    mutable std::shared_ptr<const TextLayout> layout_;
 };
 
 using TextRef = std::shared_ptr<Text>;

@@ -2,9 +2,12 @@
 #include "engine/display/group.h"
 #include "engine/input/touch.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -14,14 +17,32 @@ enum class Key { Return, Backspace, Delete, Left, Right, Home, End, Escape, Tab 
 class TextInputTarget {
 public:
     virtual ~TextInputTarget() = default;
-    virtual void onTextInput(const std::string& utf8) = 0;  // committed text (typed, pasted)
+    virtual void onTextInput(const std::string& utf8) = 0;   // committed text (typed, pasted)
     virtual void onTextEditing(const std::string& utf8) = 0; // IME composition in progress ("" when done)
     virtual void onKey(Key key) = 0;
     virtual void onFocusLost() = 0;
 };
 
-// The root of the display tree and the touch dispatcher. Layers, bottom to top: scenes, then overlays (alerts,
-// keyboards, anything modal). Touches go to the topmost object under the point whose listener claims them.
+// The root of the display tree and the touch dispatcher. Layers, bottom to top: scenes, then overlays
+// (alerts, keyboards, anything modal). Touches go to the topmost object under the point whose listener claims
+// them.
+//
+// Dispatch rules (what widgets can rely on):
+// - Began: offered to the objects under the point that have a touch listener, topmost first (hidden, fully
+//   transparent and masked-away objects are skipped). The first whose handler returns true claims the touch
+//   and receives every later phase of it wherever the finger goes (focus). Returning false lets it fall
+//   through.
+// - A touch nobody claimed keeps being offered, phase by phase, to whatever lies under the finger.
+// - Taps: when a touch ends within tapSlop units of where it began (never having strayed further), the tap
+//   listeners that were under the start point above the claimant (and the claimant itself) are offered the
+//   tap, topmost first, if the end point is still on them; the first returning true takes it.
+// - setFocus(id, obj) hands the rest of a touch to obj (the old receiver gets Cancelled): how a scroll view
+// takes
+//   a drag over from a row. A removed object never receives anything.
+// - Mouse wheel: dispatchWheel(pos, dy) offers the wheel to the topmost object under the pointer with a wheel
+//   handler (DisplayObject::setWheelHandler); dy is in canvas units, positive when the wheel turns away from
+//   the user (content moves down). The window loop calls it; a scroll view sets a wheel handler and scrolls
+//   by dy.
 class Stage {
 public:
     Stage();
@@ -29,8 +50,11 @@ public:
     GroupRef sceneLayer() const { return sceneLayer_; }
     GroupRef overlayLayer() const { return overlayLayer_; }
 
-    // Touch dispatch. While blocked (a scene effect runs) touches are dropped; a touch in progress gets Cancelled.
+    // Touch dispatch. While blocked (a scene effect runs) touches are dropped; a touch in progress gets
+    // Cancelled.
     void dispatchTouch(const TouchEvent& e);
+    // True when a wheel handler took it.
+    bool dispatchWheel(Vec2 pos, float dy);
     void setBlocked(bool blocked);
     bool blocked() const { return blocked_; }
     // Gives the rest of touch `touchId` to `obj`; the previous receiver gets a Cancelled phase.
@@ -41,27 +65,50 @@ public:
     // Keyboard focus (one text input at a time). Setting a new one tells the old one onFocusLost().
     void setKeyboardFocus(std::weak_ptr<TextInputTarget> target);
     void clearKeyboardFocus();
-    std::shared_ptr<TextInputTarget> keyboardFocus() const { return keyboard_.lock(); }
-    bool keyboardActive() const { return !keyboard_.expired(); }
+    // The focused input, unless it is gone or its display object has been removed.
+    std::shared_ptr<TextInputTarget> keyboardFocus() const;
+    bool keyboardActive() const { return keyboardFocus() != nullptr; }
     void dispatchText(const std::string& utf8);
     void dispatchEditing(const std::string& utf8);
     void dispatchKey(Key key);
 
-    // Every visible object with its clipped canvas bounds, bottom to top (for `dump`, `expect`, taps on texts).
+    // Every visible object with its clipped canvas bounds, bottom to top (for `dump`, `expect`, taps on
+    // texts).
     struct VisibleObject {
         DisplayObjectRef object;
         Rect bounds;
     };
+    // Groups are looked into; a group of another kind (a text input, a map) is listed as one object.
     std::vector<VisibleObject> visibleObjects() const;
 
+    // Objects under a canvas point that `want` accepts, topmost first (visibility, alpha and masks
+    // respected).
+    std::vector<DisplayObjectRef> objectsAt(Vec2 pos,
+                                            const std::function<bool(const DisplayObject&)>& want) const;
+
+    static constexpr float tapSlop = 10;
+
 private:
+    struct TouchState {
+        std::weak_ptr<DisplayObject> focus;
+        bool claimed{false}; // some object took it (even if it is gone now)
+        std::vector<std::weak_ptr<DisplayObject>> tapCandidates;
+        Vec2 start;
+        Vec2 last;
+        float strayed{0}; // the furthest the touch went from its start
+        bool dead{false}; // began while blocked or was cancelled by blocking: the rest of it is dropped
+    };
     GroupRef root_;
     GroupRef sceneLayer_;
     GroupRef overlayLayer_;
     bool blocked_{false};
-    std::map<int, std::weak_ptr<DisplayObject>> focus_;
-    std::map<int, std::weak_ptr<DisplayObject>> tapCandidate_;
+    std::map<int, TouchState> touches_;
+    uint64_t focusChanges_{0};
     std::weak_ptr<TextInputTarget> keyboard_;
+
+    void touchBegan(const TouchEvent& e);
+    void offerToObjectsUnder(const TouchEvent& e);
+    void offerTap(const TouchEvent& e, const std::vector<std::weak_ptr<DisplayObject>>& candidates);
 };
 
 } // namespace eng

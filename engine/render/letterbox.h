@@ -5,15 +5,17 @@
 
 namespace eng {
 
-// Fits the canvas into a window with one scale and centring offsets (aspect ratio kept); the bands left over show
-// whatever is drawn beyond the canvas edges.
+// Fits the canvas into a window with one scale and centring offsets (aspect ratio kept); the bands left over
+// show whatever is drawn beyond the canvas edges.
 struct Letterbox {
     float scale{1};   // pixels per canvas unit
     float offsetX{0}; // pixels
     float offsetY{0};
 
     static Letterbox fit(int windowW, int windowH, float canvasW = 640, float canvasH = 960);
-    Vec2 toCanvas(Vec2 windowPixel) const { return {(windowPixel.x - offsetX) / scale, (windowPixel.y - offsetY) / scale}; }
+    Vec2 toCanvas(Vec2 windowPixel) const {
+        return {(windowPixel.x - offsetX) / scale, (windowPixel.y - offsetY) / scale};
+    }
     Vec2 toWindow(Vec2 canvas) const { return {canvas.x * scale + offsetX, canvas.y * scale + offsetY}; }
 };
 

@@ -7,8 +7,10 @@
 
 namespace eng {
 
-// What display objects draw with. Transforms map local units to canvas units; the renderer maps canvas units to
-// pixels (device scale and letterbox offset). Clips are canvas rectangles and nest (intersect).
+struct TextLayout;
+
+// What display objects draw with. Transforms map local units to canvas units; the renderer maps canvas units
+// to pixels (device scale and letterbox offset). Clips are canvas rectangles and nest (intersect).
 class RenderContext {
 public:
     virtual ~RenderContext() = default;
@@ -19,6 +21,8 @@ public:
                                  float alpha) = 0;
     virtual void drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) = 0;
     virtual void drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) = 0;
+    // A text already laid out (what Text objects keep), so drawing does not measure again.
+    virtual void drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) = 0;
     virtual void pushClip(const Rect& canvasRect) = 0;
     virtual void popClip() = 0;
 };

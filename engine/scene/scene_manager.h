@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -16,19 +17,24 @@ enum class Effect { None, CrossFade, SlideFromLeft, SlideFromRight, SlideFromBot
 // Builds a screen and returns its display group (the screen module's `create`).
 using SceneFactory = std::function<GroupRef()>;
 
-// Replaces the current screen by a registered screen module with an effect. The old screen's objects are removed
-// when the effect ends; touches reach neither screen while it runs.
+// Replaces the current screen by a registered screen module with an effect. The old screen's objects are
+// removed when the effect ends; touches reach neither screen while it runs. A scene change asked for while a
+// factory is building a screen runs right after it; one asked for during an effect ends that effect first.
 class SceneManager {
 public:
     SceneManager(Stage& stage, const Clock& clock);
     void registerScene(const std::string& name, SceneFactory factory);
     bool has(const std::string& name) const;
-    // Unknown name: one console line, the current screen stays; returns false.
-    bool gotoScene(const std::string& name, Effect effect, double durationMs = 400);
+    // Unknown name (or a factory that builds nothing): one console line, the current screen stays; returns
+    // false.
+    bool gotoScene(const std::string& name, Effect effect, double durationMs = defaultDurationMs);
+    static constexpr double defaultDurationMs = 400;
     GroupRef current() const { return current_; }
     const std::string& currentName() const { return currentName_; }
     bool transitioning() const;
     void update(); // advances a running effect; called once a frame
+    // Forgets the screens (engine shutdown); the stage's layers are emptied by the caller.
+    void clear();
 
 private:
     Stage& stage_;
@@ -41,7 +47,21 @@ private:
     double effectStartMs_{0};
     double effectDurationMs_{0};
     bool running_{false};
+    bool building_{false};
+    struct Pending {
+        std::string name;
+        Effect effect;
+        double durationMs;
+    };
+    std::vector<Pending> pending_;
+    struct Restore {
+        float x{0}, y{0}, xScale{1}, alpha{1};
+        bool isVisible{true};
+    };
+    Restore restore_;
     void finishEffect();
+    bool enter(const std::string& name, Effect effect, double durationMs);
+    void applyEffect(float progress);
 };
 
 } // namespace eng

@@ -3,8 +3,8 @@
 
 namespace eng {
 
-// The one source of time. Windowed runs advance it by real time each frame; headless runs advance it by exactly
-// the frame step the automation driver asks for (virtual time), so long timers cost no real time.
+// The one source of time. Windowed runs advance it by real time each frame; headless runs advance it by
+// exactly the frame step the automation driver asks for (virtual time), so long timers cost no real time.
 class Clock {
 public:
     double nowMs() const { return nowMs_; }

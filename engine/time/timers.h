@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/time/clock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ private:
     double dueMs_{0};
     double periodMs_{0};
     int remaining_{1}; // 0 = endless
+    uint64_t seq_{0};  // creation order breaks ties between timers due at the same moment
     bool cancelled_{false};
     bool finished_{false};
     std::function<void()> fn_;
@@ -40,6 +42,7 @@ public:
 private:
     const Clock& clock_;
     std::vector<TimerRef> timers_;
+    uint64_t nextSeq_{0};
 };
 
 } // namespace eng

@@ -21,13 +21,13 @@ struct TweenSpec {
     double durationMs{0};
     double delayMs{0};
     Easing easing{Easing::Linear};
-    int repeat{0};        // extra runs after the first; -1 = endless
-    bool reflect{false};  // with repeat: every other run goes back to the start values
+    int repeat{0};                    // extra runs after the first; -1 = endless
+    bool reflect{false};              // with repeat: every other run goes back to the start values
     std::function<void()> onComplete; // after the last run (never for endless or cancelled tweens)
 };
 
-// A running property animation (a transition is a tween that plays once). Start values are read when the delay
-// ends. A tween whose target has been removed or freed ends silently.
+// A running property animation (a transition is a tween that plays once). Start values are read when the
+// delay ends. A tween whose target has been removed or freed ends silently.
 class Tween {
 public:
     void cancel() { cancelled_ = true; }

@@ -114,7 +114,7 @@ bool isAppImageName(std::string_view text) {
     if (text.size() <= extension.size() || !text.ends_with(extension)) {
         return false;
     }
-    if (text.front() == '.' || text.front() == '-') {
+    if (text.front() == '.' || text.front() == '-' || text.front() == '_') {
         return false;
     }
     return std::all_of(text.begin(), text.end(),

@@ -25,7 +25,8 @@ struct ImageReference {
 std::vector<StringLiteral> stringLiterals(std::string_view source);
 
 // True for a plain image file name such as "img_flag_it.png": letters, digits, '_', '-' and '.', a non-empty
-// stem, no folder and no "@2" variant. Parts such as ".png" of a name built at run time are not names.
+// stem, no folder and no "@2" variant. Parts such as ".png" or "_hov.png" of a name built at run time are not
+// names.
 bool isAppImageName(std::string_view text);
 
 // Every app image name in the .cpp and .h files under root/<folder> for each folder (absent folders are

@@ -60,14 +60,13 @@ TEST_P(ImageNames, AreOnlyPlainPngFileNames) {
     EXPECT_EQ(isAppImageName(GetParam().text), GetParam().isName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImageNames,
-                         testing::Values(NameCase{"img_flag_it.png", true},
-                                         NameCase{"img_mask-scroll.png", true}, NameCase{"loading.png", true},
-                                         NameCase{".png", false}, NameCase{"img_flag_", false},
-                                         NameCase{"photos/a.png", false}, NameCase{"../a.png", false},
-                                         NameCase{"a@2.png", false}, NameCase{"a.jpg", false},
-                                         NameCase{"A.PNG", false}, NameCase{"two words.png", false},
-                                         NameCase{"", false}, NameCase{"-x.png", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageNames,
+    testing::Values(NameCase{"img_flag_it.png", true}, NameCase{"img_mask-scroll.png", true},
+                    NameCase{"loading.png", true}, NameCase{".png", false}, NameCase{"img_flag_", false},
+                    NameCase{"photos/a.png", false}, NameCase{"../a.png", false}, NameCase{"a@2.png", false},
+                    NameCase{"a.jpg", false}, NameCase{"A.PNG", false}, NameCase{"two words.png", false},
+                    NameCase{"", false}, NameCase{"-x.png", false}, NameCase{"_hov.png", false}));
 
 } // namespace
 } // namespace imagecheck

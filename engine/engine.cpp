@@ -1,0 +1,213 @@
+#include "engine/engine.h"
+
+#include "engine/device/console.h"
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace eng {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+std::string resolveTempDir(const std::string& configured) {
+    if (configured.empty()) {
+        return defaultTempDir();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(configured, ec);
+    return configured;
+}
+
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_{std::move(config)}, timers_{clock_}, animator_{clock_}, scenes_{stage_, clock_} {
+    currentEngine = this;
+    config_.tempDir = resolveTempDir(config_.tempDir);
+    const DeviceInfo info = config_.device.model.empty() ? hostDeviceInfo() : config_.device;
+    device_ = std::make_unique<Device>(info, config_.tempDir, config_.headless);
+    http_ = std::make_unique<HttpClient>(config_.tempDir);
+
+    RendererSetup setup;
+    setup.scale = config_.scale;
+    setup.windowWidth = config_.windowWidth;
+    setup.windowHeight = config_.windowHeight;
+    setup.windowTitle = config_.windowTitle;
+    setup.imagesDir = config_.resourceDir + "/images";
+    setup.tempDir = config_.tempDir;
+    ok_ = true;
+    if (!config_.headless) {
+        // The mouse is finger 0 and fingers are fingers: no synthetic events of one kind from the other.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        std::string error;
+        renderer_ = Renderer::createWindow(setup, error);
+        if (!renderer_) {
+            std::fprintf(stderr,
+                         "soggiorno: no display to open a window on (%s); run with --headless instead\n",
+                         error.c_str());
+            ok_ = false;
+        }
+    }
+    if (!renderer_) {
+        renderer_ = Renderer::createOffscreen(setup);
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "soggiorno: no offscreen renderer could be made (%s)\n", SDL_GetError());
+        std::abort(); // nothing can be drawn at all: no state the app could run in
+    }
+}
+
+Engine::~Engine() {
+    // Tear the tree down while every service still exists: objects that go may still call into the engine.
+    stage_.clearKeyboardFocus();
+    timers_.cancelAll();
+    animator_.cancelAll();
+    http_->cancelAll();
+    alert_ = nullptr;
+    stage_.overlayLayer()->removeAll();
+    stage_.sceneLayer()->removeAll();
+    scenes_.clear();
+    frameListeners_.clear();
+    if (textInputOn_) {
+        SDL_StopTextInput();
+    }
+    renderer_.reset();
+    if (currentEngine == this) {
+        currentEngine = nullptr;
+    }
+}
+
+Engine& Engine::current() {
+    if (currentEngine == nullptr) {
+        std::fputs("soggiorno: the engine was used before it was made\n", stderr);
+        std::abort();
+    }
+    return *currentEngine;
+}
+
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
+
+void Engine::setHiResThreshold(float threshold) {
+    renderer_->setHiResThreshold(threshold);
+}
+
+float Engine::deviceScale() const {
+    return renderer_->deviceScale();
+}
+
+void Engine::step(double frameMs) {
+    if (renderer_->windowed()) {
+        pumpEvents();
+    }
+    clock_.advance(frameMs);
+    clock_.nextFrame();
+    timers_.update();
+    animator_.update();
+    runFrameListeners();
+    scenes_.update();
+    http_->pump();
+    if (renderer_->windowed() || config_.drawHeadlessFrames) {
+        render();
+    } else {
+        renderer_->renderFrame(stage_.root(), false);
+    }
+}
+
+void Engine::render() {
+    renderer_->renderFrame(stage_.root());
+    renderer_->present();
+}
+
+void Engine::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) {
+            quit(0);
+            continue;
+        }
+        input_.handle(e, stage_, *renderer_);
+    }
+    syncTextInput();
+}
+
+void Engine::syncTextInput() {
+    // The on-screen keyboard (and IME) is up exactly while a text input has the keyboard focus.
+    const bool want = stage_.keyboardActive();
+    if (want != textInputOn_) {
+        textInputOn_ = want;
+        if (want) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
+void Engine::runFrameListeners() {
+    const size_t count = frameListeners_.size(); // listeners added now start next frame
+    for (size_t i = 0; i < count; ++i) {
+        if (frameListeners_[i].first.expired()) {
+            continue;
+        }
+        const FrameListener fn = frameListeners_[i].second; // a copy: the listener may add others
+        if (fn) {
+            fn();
+        }
+    }
+    std::erase_if(frameListeners_, [](const auto& l) { return l.first.expired(); });
+}
+
+std::shared_ptr<void> Engine::addFrameListener(FrameListener fn) {
+    auto handle = std::make_shared<int>(0);
+    frameListeners_.emplace_back(handle, std::move(fn));
+    return handle;
+}
+
+int Engine::run() {
+    using Clock = std::chrono::steady_clock;
+    constexpr double frameMs = 1000.0 / 60.0;
+    auto last = Clock::now();
+    while (!quit_) {
+        const auto start = Clock::now();
+        double passed = std::chrono::duration<double, std::milli>(start - last).count();
+        last = start;
+        // Windowed: real time, capped so a stalled frame (a blocking call, a dragged window) does not jump.
+        // Headless: virtual time, one frame step a frame.
+        passed = config_.headless ? frameMs : std::min(passed, 100.0);
+        step(passed);
+        const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (spent < frameMs) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(frameMs - spent));
+        }
+    }
+    return exitCode_;
+}
+
+void Engine::quit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+bool Engine::idle() const {
+    return http_->inFlight() == 0 && timers_.pendingCount() == 0 && animator_.runningFiniteCount() == 0 &&
+           !scenes_.transitioning();
+}
+
+bool Engine::writeCanvasPng(const std::string& path) {
+    renderer_->renderFrame(stage_.root());
+    const bool ok = renderer_->writeCanvasPng(path);
+    renderer_->present();
+    return ok;
+}
+
+} // namespace eng

@@ -1,0 +1,257 @@
+#include "engine/render/font_library.h"
+
+#include "engine/device/console.h"
+#include "engine/render/utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+// Where Debian and other common layouts keep the faces we need; SOGGIORNO_FONT_DIR (if set) is looked at
+// first.
+const std::vector<std::string>& fontDirs() {
+    static const std::vector<std::string> dirs = [] {
+        std::vector<std::string> d;
+        if (const char* env = std::getenv("SOGGIORNO_FONT_DIR"); env != nullptr && *env != '\0') {
+            d.emplace_back(env);
+        }
+        for (const char* dir :
+             {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+              "/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/truetype/ipafont-gothic",
+              "/usr/share/fonts/truetype", "/usr/local/share/fonts"}) {
+            d.emplace_back(dir);
+        }
+        return d;
+    }();
+    return dirs;
+}
+
+std::string findFont(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        for (const std::string& dir : fontDirs()) {
+            std::error_code ec;
+            const std::string path = dir + "/" + name;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+bool opens(const std::string& path) {
+    FontPtr f{TTF_OpenFont(path.c_str(), 16)};
+    return f != nullptr;
+}
+
+bool isSpace(char32_t cp) {
+    return cp == ' ' || cp == 0xA0 || cp == 0x3000;
+}
+
+constexpr int coverageProbeSize = 32;
+constexpr size_t maxOpenFonts = 96;
+
+// Copies white coverage into the line, keeping the stronger alpha where glyphs of neighbouring runs overlap.
+void blitCoverage(SDL_Surface* line, SDL_Surface* run, int dx, int dy) {
+    for (int y = 0; y < run->h; ++y) {
+        const int ty = y + dy;
+        if (ty < 0 || ty >= line->h) {
+            continue;
+        }
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(run->pixels) + y * run->pitch);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(line->pixels) + ty * line->pitch);
+        for (int x = 0; x < run->w; ++x) {
+            const int tx = x + dx;
+            if (tx < 0 || tx >= line->w) {
+                continue;
+            }
+            const Uint32 a = std::max(src[x] >> 24, dst[tx] >> 24);
+            dst[tx] = (a << 24) | 0x00FFFFFFu;
+        }
+    }
+}
+
+} // namespace
+
+int layoutPixelSize(float fontSize) {
+    return std::clamp(static_cast<int>(std::lround(fontSize * layoutScale)), 1, 1000);
+}
+
+FontLibrary& FontLibrary::instance() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        console(std::string("text: the font rasteriser did not start: ") + TTF_GetError());
+        return;
+    }
+    ttfReady_ = true;
+    const std::string latin = findFont({"DejaVuSans.ttf"});
+    const std::string latinBold = findFont({"DejaVuSans-Bold.ttf"});
+    const std::string japanese = findFont({"ipagp.ttf", "ipag.ttf", "fonts-japanese-gothic.ttf"});
+    if (!latin.empty() && opens(latin)) {
+        regular_.push_back({latin, false});
+        bold_.push_back(!latinBold.empty() && opens(latinBold) ? Face{latinBold, false} : Face{latin, true});
+    }
+    if (!japanese.empty() && opens(japanese)) {
+        regular_.push_back({japanese, false});
+        bold_.push_back({japanese, true});
+    }
+    if (regular_.empty()) {
+        console(
+            "text: no usable font found (DejaVu Sans and IPA P Gothic are expected); texts will not show");
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    fonts_.clear();
+    if (ttfReady_) {
+        TTF_Quit();
+    }
+}
+
+const std::vector<FontLibrary::Face>& FontLibrary::chain(FontWeight weight) const {
+    return weight == FontWeight::Bold ? bold_ : regular_;
+}
+
+TTF_Font* FontLibrary::font(FontWeight weight, int face, int pixelSize) {
+    const auto& faces = chain(weight);
+    if (face < 0 || face >= static_cast<int>(faces.size())) {
+        return nullptr;
+    }
+    const auto key = std::make_tuple(static_cast<int>(weight), face, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second.get();
+    }
+    if (fonts_.size() >= maxOpenFonts) {
+        fonts_.clear(); // no caller keeps a font across calls, so starting afresh is safe
+    }
+    FontPtr f{TTF_OpenFont(faces[face].path.c_str(), pixelSize)};
+    if (!f) {
+        return nullptr;
+    }
+    if (faces[face].syntheticBold) {
+        TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
+    }
+    TTF_Font* raw = f.get();
+    fonts_.emplace(key, std::move(f));
+    return raw;
+}
+
+int FontLibrary::faceFor(FontWeight weight, char32_t cp) {
+    auto& coverage = weight == FontWeight::Bold ? boldCoverage_ : regularCoverage_;
+    if (auto it = coverage.find(cp); it != coverage.end()) {
+        return it->second;
+    }
+    int chosen = 0;
+    const int count = static_cast<int>(chain(weight).size());
+    for (int i = 0; i < count; ++i) {
+        TTF_Font* f = font(weight, i, coverageProbeSize);
+        if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0) {
+            chosen = i;
+            break;
+        }
+    }
+    coverage.emplace(cp, chosen);
+    return chosen;
+}
+
+std::vector<TextRun> FontLibrary::split(std::string_view text, FontWeight weight) {
+    std::vector<TextRun> runs;
+    if (!hasFonts()) {
+        return runs;
+    }
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t cp = utf8::next(text, pos);
+        // Spaces stay with the run they are in, so a mixed line is not cut at every blank.
+        const int face = isSpace(cp) && !runs.empty() ? runs.back().face : faceFor(weight, cp);
+        if (runs.empty() || runs.back().face != face) {
+            runs.push_back({{}, face});
+        }
+        runs.back().text.append(text.substr(start, pos - start));
+    }
+    return runs;
+}
+
+FontMetrics FontLibrary::metrics(FontWeight weight, int pixelSize) {
+    FontMetrics m;
+    const int count = static_cast<int>(chain(weight).size());
+    for (int i = 0; i < count; ++i) {
+        if (TTF_Font* f = font(weight, i, pixelSize)) {
+            m.ascent = std::max(m.ascent, TTF_FontAscent(f));
+            m.descent = std::max(m.descent, -TTF_FontDescent(f));
+            if (i == 0) {
+                m.lineSkip = TTF_FontLineSkip(f);
+            }
+        }
+    }
+    m.lineSkip = std::max(m.lineSkip, m.ascent + m.descent);
+    return m;
+}
+
+int FontLibrary::widthPx(std::string_view text, FontWeight weight, int pixelSize) {
+    int total = 0;
+    for (const TextRun& run : split(text, weight)) {
+        int w = 0;
+        TTF_Font* f = font(weight, run.face, pixelSize);
+        if (f != nullptr && TTF_SizeUTF8(f, run.text.c_str(), &w, nullptr) == 0) {
+            total += w;
+        }
+    }
+    return total;
+}
+
+SurfacePtr FontLibrary::renderLine(std::string_view text, FontWeight weight, int pixelSize) {
+    const FontMetrics m = metrics(weight, pixelSize);
+    struct Placed {
+        SurfacePtr surface;
+        int x;
+        int y;
+    };
+    std::vector<Placed> placed;
+    int penX = 0;
+    int width = 0;
+    for (const TextRun& run : split(text, weight)) {
+        if (penX >= maxLinePixels) {
+            break;
+        }
+        TTF_Font* f = font(weight, run.face, pixelSize);
+        if (f == nullptr) {
+            continue;
+        }
+        int advance = 0;
+        TTF_SizeUTF8(f, run.text.c_str(), &advance, nullptr);
+        SurfacePtr rendered{TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})};
+        if (rendered) {
+            SurfacePtr argb{SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+            if (argb) {
+                width = std::max(width, penX + argb->w);
+                placed.push_back({std::move(argb), penX, m.ascent - TTF_FontAscent(f)});
+            }
+        }
+        penX += advance;
+    }
+    width = std::min(width, maxLinePixels);
+    if (width <= 0 || m.lineSkip <= 0) {
+        return nullptr;
+    }
+    SurfacePtr line{SDL_CreateRGBSurfaceWithFormat(0, width, m.lineSkip, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!line) {
+        return nullptr;
+    }
+    SDL_FillRect(line.get(), nullptr, 0x00FFFFFFu);
+    for (const Placed& p : placed) {
+        blitCoverage(line.get(), p.surface.get(), p.x, p.y);
+    }
+    return line;
+}
+
+} // namespace eng

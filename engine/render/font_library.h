@@ -1,0 +1,70 @@
+#pragma once
+#include "engine/display/text.h"
+#include "engine/render/sdl_handles.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// A stretch of text drawn with one face of a weight's fallback chain.
+struct TextRun {
+    std::string text;
+    int face{0};
+};
+
+struct FontMetrics {
+    int ascent{0};   // pixels above the baseline (the largest of the chain)
+    int descent{0};  // pixels below it
+    int lineSkip{0}; // distance between baselines
+};
+
+// The system fonts with per-run glyph fallback: DejaVu Sans (Latin, Cyrillic) first, then IPA P Gothic
+// (Japanese; bold is synthesised). A code point that no face has goes to the first face, which draws its
+// missing-glyph box. One library per process; fonts open lazily per pixel size.
+class FontLibrary {
+public:
+    static FontLibrary& instance();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool hasFonts() const { return !regular_.empty(); }
+    // Splits (valid UTF-8) text into runs, each drawn by one face.
+    std::vector<TextRun> split(std::string_view text, FontWeight weight);
+    FontMetrics metrics(FontWeight weight, int pixelSize);
+    // Advance width in pixels of valid UTF-8 text on one line.
+    int widthPx(std::string_view text, FontWeight weight, int pixelSize);
+    // The line rendered white on transparent (alpha carries the coverage), lineSkip pixels high; null for an
+    // empty line or when no font is available. Lines wider than maxLinePixels are cut there.
+    SurfacePtr renderLine(std::string_view text, FontWeight weight, int pixelSize);
+
+    static constexpr int maxLinePixels = 8192;
+
+private:
+    struct Face {
+        std::string path;
+        bool syntheticBold{false};
+    };
+    FontLibrary();
+    const std::vector<Face>& chain(FontWeight weight) const;
+    TTF_Font* font(FontWeight weight, int face, int pixelSize);
+    int faceFor(FontWeight weight, char32_t cp);
+
+    bool ttfReady_{false};
+    std::vector<Face> regular_;
+    std::vector<Face> bold_;
+    std::map<std::tuple<int, int, int>, FontPtr> fonts_; // (weight, face, pixel size)
+    std::unordered_map<char32_t, int> regularCoverage_;
+    std::unordered_map<char32_t, int> boldCoverage_;
+};
+
+// Pixel sizes: text is measured at a fixed resolution so layout never depends on the device scale.
+int layoutPixelSize(float fontSize);
+constexpr float layoutScale = 2;
+
+} // namespace eng

@@ -1,0 +1,152 @@
+#include "engine/render/image_cache.h"
+
+#include "engine/device/console.h"
+#include "engine/net/download_file.h"
+#include "engine/render/letterbox.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct FileStamp {
+    bool exists{false};
+    int64_t time{0};
+    uintmax_t size{0};
+};
+
+FileStamp stamp(const std::string& path) {
+    std::error_code ec;
+    FileStamp s;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        return s;
+    }
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return s;
+    }
+    s.time = static_cast<int64_t>(std::filesystem::last_write_time(path, ec).time_since_epoch().count());
+    s.exists = !ec;
+    return s;
+}
+
+} // namespace
+
+void ImageCache::setDirs(std::string imagesDir, std::string tempDir) {
+    imagesDir_ = std::move(imagesDir);
+    tempDir_ = std::move(tempDir);
+    entries_.clear();
+    bytes_ = 0;
+}
+
+void ImageCache::load(Entry& e, const std::string& path) {
+    bytes_ -= e.bytes;
+    e.texture.reset();
+    e.bytes = 0;
+    e.ok = false;
+    SurfacePtr surface{IMG_Load(path.c_str())};
+    if (!surface) {
+        return;
+    }
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!e.texture) {
+        return;
+    }
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    e.info.texture = e.texture.get();
+    e.info.width = surface->w;
+    e.info.height = surface->h;
+    e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    bytes_ += e.bytes;
+    e.ok = true;
+}
+
+ImageCache::Entry& ImageCache::lookup(const std::string& key, const std::string& path, bool recheck,
+                                      uint64_t frame) {
+    auto [it, inserted] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    e.usedFrame = frame;
+    if (!inserted && (!recheck || frame < e.checkedFrame + recheckFrames)) {
+        return e;
+    }
+    e.checkedFrame = frame;
+    const FileStamp s = stamp(path);
+    if (!s.exists) {
+        if (e.ok) {
+            load(e, path); // the file went away: forget the texture
+        }
+        return e;
+    }
+    if (!inserted && e.ok && s.time == e.fileTime && s.size == e.fileSize) {
+        return e;
+    }
+    e.fileTime = s.time;
+    e.fileSize = s.size;
+    load(e, path);
+    return e;
+}
+
+const ImageTexture* ImageCache::get(const std::string& file, ImageSource source, bool wantHiRes,
+                                    uint64_t frame) {
+    // Names come from app code and, for downloads, from service data: only a plain name inside our folders.
+    if (!detail::isPlainFileName(file)) {
+        if (refusedNames_.emplace(file, true).second) {
+            console("image not loaded (not a plain file name): " + file);
+        }
+        return nullptr;
+    }
+    if (source == ImageSource::Resource) {
+        if (wantHiRes) {
+            const std::string hi = hiResName(file);
+            Entry& e = lookup("R2:" + file, imagesDir_ + "/" + hi, false, frame);
+            if (e.ok) {
+                e.info.hiRes = true;
+                return &e.info;
+            }
+        }
+        Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
+        if (!e.ok && !e.reported) {
+            e.reported = true;
+            console("image not loaded: " + file);
+        }
+        return e.ok ? &e.info : nullptr;
+    }
+    Entry& e = lookup("T:" + file, tempDir_ + "/" + file, true, frame);
+    if (e.ok) {
+        e.reported = false;
+    } else if (!e.reported) {
+        e.reported = true;
+        console("image not loaded: " + file);
+    }
+    return e.ok ? &e.info : nullptr;
+}
+
+void ImageCache::trim(uint64_t frame) {
+    if (bytes_ <= budgetBytes) {
+        return;
+    }
+    // Oldest first, never what this frame drew.
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (const auto& [key, e] : entries_) {
+        if (e.ok && e.usedFrame < frame) {
+            byAge.emplace_back(e.usedFrame, key);
+        }
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (bytes_ <= budgetBytes * 3 / 4) {
+            break;
+        }
+        auto it = entries_.find(key);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+}
+
+} // namespace eng

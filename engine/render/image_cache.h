@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/display/image.h"
+#include "engine/render/sdl_handles.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+struct ImageTexture {
+    SDL_Texture* texture{nullptr};
+    int width{0}; // pixels of the file loaded
+    int height{0};
+    bool hiRes{false}; // the "@2" variant was loaded
+};
+
+// Image files as textures of one SDL renderer. Resources live in the images folder (with "@2" variants) and
+// never change; files of the temporary folder may be written again (downloads), so those entries are checked
+// against the file's size and time now and then. A file that cannot be loaded writes one console line and
+// draws nothing.
+class ImageCache {
+public:
+    explicit ImageCache(SDL_Renderer* renderer) : renderer_{renderer} {}
+    void setDirs(std::string imagesDir, std::string tempDir);
+    // The texture for a file, or nullptr. wantHiRes: use the "@2" variant when there is one.
+    const ImageTexture* get(const std::string& file, ImageSource source, bool wantHiRes, uint64_t frame);
+    // Drops textures not used for a while once the cache holds more than its budget.
+    void trim(uint64_t frame);
+    void clear() { entries_.clear(); }
+    size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+
+    static constexpr size_t budgetBytes = 96u << 20;
+    static constexpr uint64_t recheckFrames = 30;
+
+private:
+    struct Entry {
+        TexturePtr texture;
+        ImageTexture info;
+        bool ok{false};
+        bool reported{false};
+        int64_t fileTime{0};
+        uintmax_t fileSize{0};
+        uint64_t checkedFrame{0};
+        uint64_t usedFrame{0};
+        size_t bytes{0};
+    };
+    Entry& lookup(const std::string& key, const std::string& path, bool recheck, uint64_t frame);
+    void load(Entry& e, const std::string& path);
+
+    SDL_Renderer* renderer_;
+    std::string imagesDir_;
+    std::string tempDir_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, bool> refusedNames_;
+    size_t bytes_{0};
+};
+
+} // namespace eng

@@ -1,0 +1,344 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/text_layout.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+constexpr float pi = 3.14159265358979323846f;
+
+Uint8 toByte(float unit) {
+    return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255));
+}
+
+bool axisAligned(const Affine& m) {
+    return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f;
+}
+
+// Whole-pixel edges: a texture drawn at its own size stays a plain copy, and neighbouring quads do not
+// overlap.
+SDL_FRect snapped(float x, float y, float w, float h) {
+    const float l = std::round(x), t = std::round(y);
+    return {l, t, std::round(x + w) - l, std::round(y + h) - t};
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, const RendererSetup& setup)
+    : renderer_{renderer}, images_{renderer}, texts_{renderer}, shapes_{renderer} {
+    images_.setDirs(setup.imagesDir, setup.tempDir);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::releaseTextures() {
+    images_.clear();
+    texts_.clear();
+    shapes_.clear();
+}
+
+void Renderer::renderFrame(const DisplayObject& root, bool paint) {
+    ++frame_;
+    drawCalls_ = 0;
+    paint_ = paint;
+    pixels_ = canvasToPixels();
+    clips_.clear();
+    applyClip();
+    if (paint_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    root.draw(*this, Affine{}, 1);
+    images_.trim(frame_);
+    if (frame_ % 60 == 0) {
+        texts_.trim(frame_);
+        shapes_.trim(frame_);
+    }
+}
+
+Renderer::Stats Renderer::stats() const {
+    Stats s;
+    s.frames = frame_;
+    s.drawCalls = drawCalls_;
+    s.imageTextures = images_.size();
+    s.textTextures = texts_.size();
+    s.shapeTextures = shapes_.size();
+    s.textureBytes = images_.bytes() + texts_.bytes() + shapes_.bytes();
+    return s;
+}
+
+Vec2 Renderer::imagePixelSize(const std::string& file, ImageSource source) {
+    const ImageTexture* info =
+        images_.get(file, source, source == ImageSource::Resource && hiResActive(), frame_);
+    if (info == nullptr) {
+        return {0, 0};
+    }
+    const float div = info->hiRes ? 2.0f : 1.0f;
+    return {static_cast<float>(info->width) / div, static_cast<float>(info->height) / div};
+}
+
+bool Renderer::culled(const Rect& pixelBounds) const {
+    SDL_Rect area = targetArea();
+    if (!clips_.empty()) {
+        const PixelRect& c = clips_.back();
+        area = {c.x, c.y, c.w, c.h};
+    }
+    return pixelBounds.x >= static_cast<float>(area.x + area.w) ||
+           pixelBounds.y >= static_cast<float>(area.y + area.h) ||
+           pixelBounds.x + pixelBounds.w <= static_cast<float>(area.x) ||
+           pixelBounds.y + pixelBounds.h <= static_cast<float>(area.y);
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha) {
+    const Uint8 a = toByte(alpha);
+    if (texture == nullptr || clipEmpty_ || a == 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    if (culled(transformedBounds(m, {0, 0, w, h}))) {
+        return;
+    }
+    ++drawCalls_;
+    if (!paint_) {
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, a);
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &tw, &th);
+    // An opaque picture drawn fully opaque is a plain copy, much faster in software than a blend.
+    SDL_SetTextureBlendMode(texture, a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_NONE
+                                                                                  : SDL_BLENDMODE_BLEND);
+    if (axisAligned(m)) {
+        float x0 = m.tx, y0 = m.ty, dw = m.a * w, dh = m.d * h;
+        int flip = SDL_FLIP_NONE;
+        if (dw < 0) {
+            x0 += dw, dw = -dw, flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (dh < 0) {
+            y0 += dh, dh = -dh, flip |= SDL_FLIP_VERTICAL;
+        }
+        SDL_FRect dst = snapped(x0, y0, dw, dh);
+        if (std::fabs(dw - static_cast<float>(tw)) < 0.5f) {
+            dst.w = static_cast<float>(tw);
+        }
+        if (std::fabs(dh - static_cast<float>(th)) < 0.5f) {
+            dst.h = static_cast<float>(th);
+        }
+        if (dst.w <= 0 || dst.h <= 0) {
+            return;
+        }
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    const float sx = std::hypot(m.a, m.b);
+    const float sy = std::hypot(m.c, m.d);
+    const float det = m.a * m.d - m.b * m.c;
+    if (sx > 0 && sy > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-3f * sx * sy) {
+        // Rotation and scale without shear: one rotated copy.
+        const double angle = std::atan2(m.b, m.a) * 180.0 / pi;
+        const Vec2 centre = m.apply({w / 2, h / 2});
+        const float dw = sx * w, dh = sy * h;
+        const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+        const SDL_FPoint pivot{dw / 2, dh / 2};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &pivot,
+                          det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Sheared (rotation inside a non-uniform scale): two textured triangles.
+    const SDL_Color c{tint.r, tint.g, tint.b, a};
+    const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = {{p[i].x, p[i].y}, c, uv[i]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void Renderer::fillPixelRect(const SDL_FRect& r, Color c, float alpha) {
+    const Uint8 a = toByte(alpha);
+    if (clipEmpty_ || a == 0 || r.w <= 0 || r.h <= 0 || culled({r.x, r.y, r.w, r.h})) {
+        return;
+    }
+    const SDL_FRect dst = snapped(r.x, r.y, r.w, r.h);
+    if (dst.w <= 0 || dst.h <= 0) {
+        return;
+    }
+    ++drawCalls_;
+    if (!paint_) {
+        return;
+    }
+    // Opaque fills are plain copies, which the software renderer does much faster than blending.
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
+    SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void Renderer::drawImage(const std::string& file, ImageSource source, const Affine& t, float w, float h,
+                         float alpha) {
+    const Affine m = pixels_ * t;
+    if (clipEmpty_ || culled(transformedBounds(m, {0, 0, w, h}))) {
+        return;
+    }
+    const ImageTexture* info =
+        images_.get(file, source, source == ImageSource::Resource && hiResActive(), frame_);
+    if (info != nullptr) {
+        drawQuad(info->texture, m, w, h, Color{}, alpha);
+    }
+}
+
+void Renderer::fillRoundRect(const Affine& t, float w, float h, float radius, Color c, float alpha) {
+    const Affine m = pixels_ * t;
+    const float a = alpha * static_cast<float>(c.a) / 255;
+    if (clipEmpty_ || culled(transformedBounds(m, {0, 0, w, h}))) {
+        return;
+    }
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const float radiusPx = radius * std::min(sx, sy);
+    if (radiusPx < 0.5f) {
+        if (axisAligned(m)) {
+            const Rect r = transformedBounds(m, {0, 0, w, h});
+            fillPixelRect({r.x, r.y, r.w, r.h}, c, a);
+        } else {
+            drawQuad(shapes_.white(), m, w, h, c, a);
+        }
+        return;
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(w * sx)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * sy)));
+    drawQuad(shapes_.roundRect(pw, ph, radiusPx, 0, frame_), m, w, h, c, a);
+}
+
+void Renderer::strokeRoundRect(const Affine& t, float w, float h, float radius, float width, Color c,
+                               float alpha) {
+    const Affine m = pixels_ * t;
+    const float a = alpha * static_cast<float>(c.a) / 255;
+    if (clipEmpty_ || culled(transformedBounds(m, {0, 0, w, h}))) {
+        return;
+    }
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const float radiusPx = radius * std::min(sx, sy);
+    const float strokePx = std::max(1.0f, width * std::min(sx, sy));
+    if (radiusPx < 0.5f && axisAligned(m)) {
+        const Rect r = transformedBounds(m, {0, 0, w, h});
+        if (2 * strokePx >= std::min(r.w, r.h)) {
+            fillPixelRect({r.x, r.y, r.w, r.h}, c, a);
+            return;
+        }
+        fillPixelRect({r.x, r.y, r.w, strokePx}, c, a);
+        fillPixelRect({r.x, r.y + r.h - strokePx, r.w, strokePx}, c, a);
+        fillPixelRect({r.x, r.y + strokePx, strokePx, r.h - 2 * strokePx}, c, a);
+        fillPixelRect({r.x + r.w - strokePx, r.y + strokePx, strokePx, r.h - 2 * strokePx}, c, a);
+        return;
+    }
+    const int pw = std::max(1, static_cast<int>(std::lround(w * sx)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * sy)));
+    drawQuad(shapes_.roundRect(pw, ph, radiusPx, strokePx, frame_), m, w, h, c, a);
+}
+
+void Renderer::drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) {
+    const Affine m = pixels_ * t;
+    const float a = alpha * static_cast<float>(c.a) / 255;
+    const Vec2 p0 = m.apply(from), p1 = m.apply(to);
+    const float widthPx = std::max(1.0f, width * std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
+    const float dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const float length = std::hypot(dx, dy);
+    if (length < 0.01f) {
+        return;
+    }
+    if (std::fabs(dy) < 0.01f) {
+        fillPixelRect({std::min(p0.x, p1.x), p0.y - widthPx / 2, std::fabs(dx), widthPx}, c, a);
+    } else if (std::fabs(dx) < 0.01f) {
+        fillPixelRect({p0.x - widthPx / 2, std::min(p0.y, p1.y), widthPx, std::fabs(dy)}, c, a);
+    } else {
+        const float degrees = std::atan2(dy, dx) * 180 / pi;
+        const Affine quad =
+            Affine::translate(p0.x, p0.y) * Affine::rotate(degrees) * Affine::translate(0, -widthPx / 2);
+        drawQuad(shapes_.white(), quad, length, widthPx, c, a);
+    }
+}
+
+void Renderer::drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) {
+    drawTextLayout(layoutText(text, style), style.color, t, alpha);
+}
+
+void Renderer::drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) {
+    if (clipEmpty_ || layout.lines.empty()) {
+        return;
+    }
+    const float scale = deviceScale();
+    // Rasterised at the pixel size it is shown at, so text stays crisp at any device scale.
+    const int px = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 1000);
+    const float a = alpha * static_cast<float>(color.a) / 255;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        if (line.text.empty()) {
+            continue;
+        }
+        const Affine m =
+            pixels_ * t * Affine::translate(layout.lineOffset(i), static_cast<float>(i) * layout.lineHeight);
+        if (culled(transformedBounds(m, {0, 0, line.width + layout.fontSize, layout.lineHeight}))) {
+            continue;
+        }
+        const LineTexture* tex = texts_.get(line.text, layout.weight, px, frame_);
+        if (tex != nullptr) {
+            drawQuad(tex->texture, m, static_cast<float>(tex->width) / scale,
+                     static_cast<float>(tex->height) / scale, color, a);
+        }
+    }
+}
+
+void Renderer::pushClip(const Rect& canvasRect) {
+    const Rect r = transformedBounds(pixels_, canvasRect);
+    const int l = static_cast<int>(std::lround(r.x)), tp = static_cast<int>(std::lround(r.y));
+    PixelRect clip{l, tp, static_cast<int>(std::lround(r.x + r.w)) - l,
+                   static_cast<int>(std::lround(r.y + r.h)) - tp};
+    if (!clips_.empty()) {
+        const PixelRect& o = clips_.back();
+        const int x0 = std::max(clip.x, o.x), y0 = std::max(clip.y, o.y);
+        const int x1 = std::min(clip.x + clip.w, o.x + o.w), y1 = std::min(clip.y + clip.h, o.y + o.h);
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) {
+        clips_.pop_back();
+    }
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        clipEmpty_ = false;
+        if (paint_) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    // SDL treats an empty clip rectangle as "no clipping", so an empty clip skips drawing instead.
+    clipEmpty_ = c.w <= 0 || c.h <= 0;
+    if (!clipEmpty_ && paint_) {
+        const SDL_Rect r{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,117 @@
+#pragma once
+#include "engine/display/display_object.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/render_context.h"
+#include "engine/render/shape_texture_cache.h"
+#include "engine/render/text_texture_cache.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace eng {
+
+struct RendererSetup {
+    float scale{1};       // offscreen: pixels per canvas unit
+    int windowWidth{480}; // windowed: initial size in window coordinates
+    int windowHeight{720};
+    std::string windowTitle{"Soggiorno"};
+    std::string imagesDir; // the app's images (with "@2" variants)
+    std::string tempDir;   // downloads
+};
+
+// Draws the display tree with an SDL renderer: images, text lines and shapes come from caches of textures.
+// Two targets: a resizable window (the canvas letterboxed, whatever lies beyond its edges shown in the bands)
+// and an offscreen surface of the canvas at a fixed scale (headless runs, no video subsystem at all).
+class Renderer : public RenderContext {
+public:
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static std::unique_ptr<Renderer> createOffscreen(const RendererSetup& setup);
+    // nullptr when no window can be made (no display); `error` then says why.
+    static std::unique_ptr<Renderer> createWindow(const RendererSetup& setup, std::string& error);
+
+    virtual bool windowed() const = 0;
+    // Pixels per canvas unit now (the window's letterbox scale, or the offscreen scale).
+    virtual float deviceScale() const = 0;
+    virtual Letterbox letterbox() const = 0;
+    // A point in window coordinates (mouse events) on the canvas.
+    virtual Vec2 windowToCanvas(Vec2 windowPoint) const = 0;
+    // Normalised touch coordinates (0..1 across the window) on the canvas.
+    virtual Vec2 normalisedToCanvas(Vec2 normalised) const = 0;
+    virtual SDL_Window* window() const { return nullptr; }
+
+    // Clears the target and draws the tree; present() shows it (windowed). writeCanvasPng() writes the canvas
+    // of the frame drawn last (call it before present()). With paint false the frame is walked as if drawn
+    // (images and texts are loaded, missing files reported) but no pixel is touched: cheap headless frames.
+    void renderFrame(const DisplayObject& root, bool paint = true);
+    virtual void present() = 0;
+    virtual bool writeCanvasPng(const std::string& path) = 0;
+
+    void setHiResThreshold(float threshold) { hiResThreshold_ = threshold; }
+    float hiResThreshold() const { return hiResThreshold_; }
+    bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }
+
+    Vec2 imagePixelSize(const std::string& file, ImageSource source);
+
+    struct Stats {
+        uint64_t frames{0};
+        uint64_t drawCalls{0}; // in the frame drawn last
+        size_t imageTextures{0};
+        size_t textTextures{0};
+        size_t shapeTextures{0};
+        size_t textureBytes{0};
+    };
+    Stats stats() const;
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // RenderContext
+    void drawImage(const std::string& file, ImageSource source, const Affine& t, float w, float h,
+                   float alpha) override;
+    void fillRoundRect(const Affine& t, float w, float h, float radius, Color c, float alpha) override;
+    void strokeRoundRect(const Affine& t, float w, float h, float radius, float width, Color c,
+                         float alpha) override;
+    void drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) override;
+    void drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) override;
+    void drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) override;
+    void pushClip(const Rect& canvasRect) override;
+    void popClip() override;
+
+protected:
+    Renderer(SDL_Renderer* renderer, const RendererSetup& setup);
+    // Canvas units -> target pixels.
+    virtual Affine canvasToPixels() const = 0;
+    // The whole drawable area in pixels.
+    virtual SDL_Rect targetArea() const = 0;
+    // Frees every texture; derived classes call it before they destroy the SDL renderer.
+    void releaseTextures();
+
+private:
+    struct PixelRect {
+        int x{0}, y{0}, w{0}, h{0};
+    };
+    void applyClip();
+    bool culled(const Rect& pixelBounds) const;
+    void drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha);
+    void fillPixelRect(const SDL_FRect& r, Color c, float alpha);
+
+    SDL_Renderer* renderer_;
+    ImageCache images_;
+    TextTextureCache texts_;
+    ShapeTextureCache shapes_;
+    float hiResThreshold_{2};
+    uint64_t frame_{0};
+    uint64_t drawCalls_{0};
+    Affine pixels_;
+    std::vector<PixelRect> clips_;
+    bool clipEmpty_{false};
+    bool paint_{true};
+};
+
+} // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/display/text.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct TextLine {
+    std::string text; // valid UTF-8, no line breaks
+    float width{0};   // canvas units
+};
+
+// A text broken into lines and measured, in canvas units (independent of the device scale).
+struct TextLayout {
+    std::vector<TextLine> lines;
+    float fontSize{0};
+    FontWeight weight{FontWeight::Regular};
+    TextAlign align{TextAlign::Left};
+    float lineHeight{0};   // distance between lines
+    float maxLineWidth{0}; // the widest line
+    float boxWidth{0};     // wrap width when wrapping, else the widest line
+    float boxHeight{0};    // lines * lineHeight (0 for an empty text)
+
+    // Horizontal offset of line `i` inside the box for the alignment.
+    float lineOffset(size_t i) const;
+};
+
+// Lines are broken at "\n"; with style.wrapWidth > 0 also at spaces, and between Japanese/Chinese characters,
+// to fit that width (a word wider than the width is broken between characters).
+TextLayout layoutText(std::string_view text, const TextStyle& style);
+// The width of the widest line of a text set on one line per "\n".
+float measureTextWidth(std::string_view text, float fontSize, FontWeight weight);
+
+} // namespace eng

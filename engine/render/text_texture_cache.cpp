@@ -1,0 +1,66 @@
+#include "engine/render/text_texture_cache.h"
+
+#include "engine/render/font_library.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace eng {
+
+const LineTexture* TextTextureCache::get(const std::string& line, FontWeight weight, int pixelSize,
+                                         uint64_t frame) {
+    if (line.empty()) {
+        return nullptr;
+    }
+    std::string key = std::to_string(pixelSize);
+    key += weight == FontWeight::Bold ? 'b' : 'r';
+    key += line;
+    auto [it, inserted] = entries_.try_emplace(std::move(key));
+    Entry& e = it->second;
+    e.usedFrame = frame;
+    if (inserted) {
+        SurfacePtr surface = FontLibrary::instance().renderLine(line, weight, pixelSize);
+        if (surface) {
+            e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        }
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+            e.info = {e.texture.get(), surface->w, surface->h};
+            e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+            bytes_ += e.bytes;
+        }
+    }
+    return e.texture ? &e.info : nullptr;
+}
+
+void TextTextureCache::trim(uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.usedFrame + keepFrames < frame) {
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (bytes_ <= budgetBytes) {
+        return;
+    }
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (const auto& [key, e] : entries_) {
+        if (e.usedFrame < frame) {
+            byAge.emplace_back(e.usedFrame, key);
+        }
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (bytes_ <= budgetBytes * 3 / 4) {
+            break;
+        }
+        auto found = entries_.find(key);
+        bytes_ -= found->second.bytes;
+        entries_.erase(found);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/display/text.h"
+#include "engine/render/sdl_handles.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+struct LineTexture {
+    SDL_Texture* texture{nullptr};
+    int width{0};
+    int height{0};
+};
+
+// Rendered text lines (white, tinted when drawn) per text, weight and pixel size. Lines not drawn for a while
+// are dropped, so scrolling through long lists does not grow memory without end.
+class TextTextureCache {
+public:
+    explicit TextTextureCache(SDL_Renderer* renderer) : renderer_{renderer} {}
+    // nullptr for an empty line or when no font can draw it.
+    const LineTexture* get(const std::string& line, FontWeight weight, int pixelSize, uint64_t frame);
+    void trim(uint64_t frame);
+    void clear() { entries_.clear(), bytes_ = 0; }
+    size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+
+    static constexpr uint64_t keepFrames = 600;
+    static constexpr size_t budgetBytes = 48u << 20;
+
+private:
+    struct Entry {
+        TexturePtr texture;
+        LineTexture info;
+        uint64_t usedFrame{0};
+        size_t bytes{0};
+    };
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Entry> entries_;
+    size_t bytes_{0};
+};
+
+} // namespace eng

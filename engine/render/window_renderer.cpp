@@ -1,0 +1,123 @@
+#include "engine/render/window_renderer.h"
+
+#include "engine/device/console.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+std::unique_ptr<Renderer> Renderer::createWindow(const RendererSetup& setup, std::string& error) {
+    return WindowRenderer::create(setup, error);
+}
+
+std::unique_ptr<WindowRenderer> WindowRenderer::create(const RendererSetup& setup, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_Window* window =
+        SDL_CreateWindow(setup.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(setup.windowWidth, 64), std::max(setup.windowHeight, 96),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (sdl == nullptr) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (sdl == nullptr) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<WindowRenderer>(Key{}, window, sdl, setup);
+}
+
+WindowRenderer::WindowRenderer(Key, SDL_Window* window, SDL_Renderer* sdl, const RendererSetup& setup)
+    : Renderer(sdl, setup), window_{window}, sdl_{sdl} {}
+
+WindowRenderer::~WindowRenderer() {
+    releaseTextures();
+    SDL_DestroyRenderer(sdl_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowRenderer::outputSize(int& w, int& h) const {
+    w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+}
+
+Letterbox WindowRenderer::letterbox() const {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    return Letterbox::fit(w, h);
+}
+
+Vec2 WindowRenderer::windowToCanvas(Vec2 windowPoint) const {
+    // Mouse events come in window coordinates; on high-density screens the drawable has more pixels.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    outputSize(ow, oh);
+    const float rx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+    const float ry = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+    return letterbox().toCanvas({windowPoint.x * rx, windowPoint.y * ry});
+}
+
+Vec2 WindowRenderer::normalisedToCanvas(Vec2 normalised) const {
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    return letterbox().toCanvas(
+        {normalised.x * static_cast<float>(ow), normalised.y * static_cast<float>(oh)});
+}
+
+Affine WindowRenderer::canvasToPixels() const {
+    const Letterbox lb = letterbox();
+    return Affine::translate(lb.offsetX, lb.offsetY) * Affine::scale(lb.scale, lb.scale);
+}
+
+SDL_Rect WindowRenderer::targetArea() const {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    return {0, 0, w, h};
+}
+
+void WindowRenderer::present() {
+    SDL_RenderPresent(sdl_);
+}
+
+bool WindowRenderer::writeCanvasPng(const std::string& path) {
+    const Letterbox lb = letterbox();
+    const SDL_Rect area = targetArea();
+    SDL_Rect canvas{static_cast<int>(std::lround(lb.offsetX)), static_cast<int>(std::lround(lb.offsetY)),
+                    static_cast<int>(std::lround(canvasWidth * lb.scale)),
+                    static_cast<int>(std::lround(canvasHeight * lb.scale))};
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&canvas, &area, &shown) == SDL_FALSE) {
+        console("shot: the window shows no canvas");
+        return false;
+    }
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!surface ||
+        SDL_RenderReadPixels(sdl_, &shown, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        console(std::string("shot: cannot read the window: ") + SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        console("shot: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,322 @@
+#include "engine/device/console.h"
+#include "engine/display/image.h"
+#include "engine/display/shape.h"
+#include "engine/engine.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_handles.h"
+#include "engine/render/window_renderer.h"
+#include "pixels.h"
+#include "tests/support/test_scene.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace eng {
+namespace {
+
+using testing_pixels::canvasPixel;
+using testing_pixels::near;
+using testing_pixels::pixelAt;
+
+constexpr Color black{0, 0, 0, 255};
+constexpr Color orange{255, 140, 0, 255};
+
+RectShapeRef filled(Rect r, Color c, float radius = 0) {
+    auto s = RectShape::create(r.w, r.h, radius);
+    s->setPosition(r.x, r.y);
+    s->fill = c;
+    return s;
+}
+
+TEST(Render, WritesTheCanvasToAPngAtTheDeviceScale) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path(), 2)};
+    engine.stage().sceneLayer()->insert(filled({100, 200, 50, 40}, orange));
+    const std::string path = folder.path() + "/canvas.png";
+    ASSERT_TRUE(engine.writeCanvasPng(path));
+    SurfacePtr png{IMG_Load(path.c_str())};
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->w, 1280);
+    EXPECT_EQ(png->h, 1920);
+    SurfacePtr argb{SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+    EXPECT_TRUE(near(pixelAt(argb.get(), 250, 450), orange, 0));
+    EXPECT_TRUE(near(pixelAt(argb.get(), 199, 450), black, 0));
+    EXPECT_TRUE(near(pixelAt(argb.get(), 300, 450), black, 0)); // 150 units: just past the right edge
+    EXPECT_FALSE(engine.writeCanvasPng(folder.path() + "/no/such/folder/x.png"));
+}
+
+struct HiResCase {
+    float scale;
+    float threshold;
+    bool hiRes;
+};
+
+class HiResDrawing : public ::testing::TestWithParam<HiResCase> {};
+
+TEST_P(HiResDrawing, DrawsTheAt2VariantFromTheThresholdOnAtTheSameSize) {
+    const HiResCase c = GetParam();
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path(), c.scale)};
+    engine.setHiResThreshold(c.threshold);
+    auto img = Image::create("tile.png", 100, 100);
+    img->setPosition(100, 100);
+    engine.stage().sceneLayer()->insert(img);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {110, 110}), c.hiRes ? test::tileHiResColour : test::tileColour, 12))
+        << "scale " << c.scale << " threshold " << c.threshold;
+    // Drawn at its given size whatever the variant: the edge is where it was asked for.
+    EXPECT_TRUE(near(canvasPixel(engine, {99, 150}), black, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {201, 150}), black, 0));
+    // Both report the base image's size.
+    EXPECT_FLOAT_EQ(img->pixelSize().x, 40);
+    EXPECT_TRUE(img->loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundThresholds, HiResDrawing,
+                         ::testing::Values(HiResCase{1, 1, true}, HiResCase{0.75f, 1, false},
+                                           HiResCase{1, 2, false}, HiResCase{1.5f, 2, false},
+                                           HiResCase{2, 2, true}, HiResCase{2, 1, true}));
+
+TEST(Render, AnImageWithoutAVariantIsDrawnFromItsBaseFile) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path(), 2)};
+    engine.setHiResThreshold(1);
+    auto img = Image::create("badge.png", 60, 60);
+    engine.stage().sceneLayer()->insert(img);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {5, 5}), test::badgeColour, 12));
+}
+
+TEST(Render, AMissingImageDrawsNothingAndSaysSoOnce) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    std::vector<std::string> lines;
+    setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+    auto img = Image::create("no_such_image.png", 50, 50);
+    engine.stage().sceneLayer()->insert(img);
+    auto sneaky = Image::create("../../etc/passwd", 50, 50, ImageSource::Temp);
+    sneaky->setPosition(100, 0);
+    engine.stage().sceneLayer()->insert(sneaky);
+    for (int i = 0; i < 5; ++i) {
+        engine.step();
+    }
+    engine.render();
+    setConsoleSink({});
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 10}), black, 0));
+    EXPECT_FALSE(img->loaded());
+    EXPECT_FLOAT_EQ(img->pixelSize().x, 0);
+    int missing = 0, refused = 0;
+    for (const auto& l : lines) {
+        missing += l.find("no_such_image.png") != std::string::npos ? 1 : 0;
+        refused += l.find("../../etc/passwd") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(refused, 1);
+}
+
+TEST(Render, ADownloadedFileIsDrawnOnceItArrivesAndAgainWhenItChanges) {
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    Engine engine{config};
+    auto img = Image::create("apt_img_7.png", 40, 40, ImageSource::Temp);
+    engine.stage().sceneLayer()->insert(img);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), black, 0));
+
+    std::filesystem::copy_file(folder.path() + "/images/badge.png",
+                               engine.config().tempDir + "/apt_img_7.png");
+    for (int i = 0; i < 40; ++i) {
+        engine.step();
+    }
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), test::badgeColour, 12));
+
+    // Written again (a fresh download): a different size and time stamp.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::copy_file(folder.path() + "/images/tile.png", engine.config().tempDir + "/apt_img_7.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int i = 0; i < 40; ++i) {
+        engine.step();
+    }
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), test::tileColour, 12));
+}
+
+TEST(Render, MasksClipDrawing) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    auto list = Group::create();
+    list->setPosition(0, 100);
+    list->setMask(Rect{0, 0, 200, 100});
+    list->insert(filled({0, 0, 300, 300}, orange));
+    auto inner = Group::create();
+    inner->setMask(Rect{50, 0, 20, 20}); // nested: the intersection
+    inner->insert(filled({0, 50, 300, 300}, Color{0, 0, 255, 255}));
+    list->insert(inner);
+    engine.stage().sceneLayer()->insert(list);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 110}), orange, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 210}), black, 0));  // below the mask
+    EXPECT_TRUE(near(canvasPixel(engine, {250, 110}), black, 0)); // beside it
+    EXPECT_TRUE(near(canvasPixel(engine, {60, 160}), orange, 0)); // nested mask keeps the blue away
+    inner->setMask(Rect{0, 0, 100, 100});
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {60, 160}), Color{0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {150, 160}), orange, 0));
+}
+
+TEST(Render, ShapesRoundTheirCornersAndAlphaBlends) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    engine.stage().sceneLayer()->insert(filled({0, 0, 640, 960}, Color{255, 255, 255, 255}));
+    engine.stage().sceneLayer()->insert(filled({100, 100, 200, 100}, orange, 30));
+    auto ring = RectShape::create(100, 100, 0);
+    ring->fill.reset();
+    ring->stroke = Color{0, 0, 255, 255};
+    ring->strokeWidth = 4;
+    ring->setPosition(400, 100);
+    engine.stage().sceneLayer()->insert(ring);
+    auto veil = filled({100, 400, 100, 100}, Color{0, 0, 0, 255});
+    veil->alpha = 0.5f;
+    engine.stage().sceneLayer()->insert(veil);
+    auto line = Line::create(100, 0, Color{0, 128, 0, 255}, 4);
+    line->setPosition(100, 600);
+    engine.stage().sceneLayer()->insert(line);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {150, 150}), orange, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {101, 101}), Color{255, 255, 255, 255}, 0)); // cut corner
+    EXPECT_TRUE(near(canvasPixel(engine, {401, 150}), Color{0, 0, 255, 255}, 0));     // the outline
+    EXPECT_TRUE(near(canvasPixel(engine, {450, 150}), Color{255, 255, 255, 255}, 0)); // inside it
+    EXPECT_TRUE(near(canvasPixel(engine, {150, 450}), Color{128, 128, 128, 255}, 2));
+    EXPECT_TRUE(near(canvasPixel(engine, {150, 600}), Color{0, 128, 0, 255}, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {150, 605}), Color{255, 255, 255, 255}, 0));
+}
+
+TEST(Render, RotatedAndFlippedImagesStayWhereTheyWereTurned) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    auto img = Image::create("badge.png", 200, 20);
+    img->setAnchor(0.5f, 0.5f);
+    img->setPosition(320, 480);
+    img->rotation = 90;
+    engine.stage().sceneLayer()->insert(img);
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {320, 400}), test::badgeColour, 12));
+    EXPECT_TRUE(near(canvasPixel(engine, {400, 480}), black, 0));
+    img->rotation = 0;
+    img->xScale = -1; // mirrored about its anchor
+    engine.render();
+    EXPECT_TRUE(near(canvasPixel(engine, {240, 480}), test::badgeColour, 12));
+}
+
+// The window path runs on SDL's dummy video driver: a real window renderer with no screen.
+class Windowed : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+};
+
+TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    config.windowWidth = 1280; // twice as wide as the canvas: bands of 320 pixels left and right
+    config.windowHeight = 960;
+    Engine engine{config};
+    ASSERT_TRUE(engine.ok());
+    ASSERT_TRUE(engine.renderer().windowed());
+    const Letterbox lb = engine.renderer().letterbox();
+    EXPECT_FLOAT_EQ(lb.scale, 1);
+    EXPECT_FLOAT_EQ(lb.offsetX, 320);
+    engine.stage().sceneLayer()->insert(filled({-200, 100, 100, 100}, orange)); // left of the canvas
+    engine.renderer().renderFrame(engine.stage().root());
+    Uint32 px = 0;
+    const SDL_Rect at{170, 150, 1, 1}; // window pixel 320 - 150
+    ASSERT_EQ(SDL_RenderReadPixels(engine.renderer().sdlRenderer(), &at, SDL_PIXELFORMAT_ARGB8888, &px, 4),
+              0);
+    EXPECT_EQ(px & 0x00FFFFFFu, 0x00FF8C00u);
+    engine.renderer().present();
+
+    // Mouse and fingers map through the letterbox, even in the bands.
+    std::vector<TouchEvent> events;
+    auto catcher = RectShape::create(2000, 2000);
+    catcher->setPosition(-700, -500);
+    catcher->setTouchHandler([&](const TouchEvent& e) {
+        events.push_back(e);
+        return true;
+    });
+    engine.stage().overlayLayer()->insert(catcher);
+    SdlInput input;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 960;
+    e.button.y = 480;
+    input.handle(e, engine.stage(), engine.renderer());
+    e.type = SDL_MOUSEBUTTONUP;
+    input.handle(e, engine.stage(), engine.renderer());
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.1f; // 128 pixels: in the left band
+    f.tfinger.y = 0.5f;
+    input.handle(f, engine.stage(), engine.renderer());
+    f.type = SDL_FINGERUP;
+    input.handle(f, engine.stage(), engine.renderer());
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].phase, TouchPhase::Began);
+    EXPECT_EQ(events[0].id, 0);
+    EXPECT_NEAR(events[0].pos.x, 640, 1e-3);
+    EXPECT_NEAR(events[0].pos.y, 480, 1e-3);
+    EXPECT_EQ(events[1].phase, TouchPhase::Ended);
+    EXPECT_EQ(events[2].phase, TouchPhase::Began);
+    EXPECT_NE(events[2].id, 0);
+    EXPECT_NEAR(events[2].pos.x, -192, 1e-2);
+    EXPECT_NEAR(events[2].pos.y, 480, 1e-2);
+    EXPECT_EQ(events[3].id, events[2].id);
+
+    // Resized at any time: the next frame letterboxes into the new size.
+    SDL_SetWindowSize(engine.renderer().window(), 640, 1280);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(engine.renderer().window(), &w, &h);
+    EXPECT_FLOAT_EQ(engine.renderer().letterbox().offsetY, (static_cast<float>(h) - 960.0f * w / 640) / 2);
+}
+
+TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    ::testing::internal::CaptureStderr();
+    {
+        Engine engine{config};
+        EXPECT_FALSE(engine.ok());
+        engine.step(); // still safe to drive
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (old != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST(OffscreenInput, MouseCoordinatesDivideByTheScale) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path(), 2)};
+    EXPECT_FLOAT_EQ(engine.renderer().windowToCanvas({200, 300}).x, 100);
+    EXPECT_FLOAT_EQ(engine.renderer().normalisedToCanvas({0.5f, 0.25f}).y, 240);
+}
+
+} // namespace
+} // namespace eng

@@ -1,0 +1,365 @@
+#include "engine/display/group.h"
+#include "engine/display/shape.h"
+#include "engine/time/easing.h"
+#include "engine/time/timers.h"
+#include "engine/time/tween.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct EaseCase {
+    Easing easing;
+    float atHalf;
+};
+
+class Easings : public ::testing::TestWithParam<EaseCase> {};
+
+TEST_P(Easings, StartAtZeroEndAtOneAndHaveTheirShapeInBetween) {
+    const EaseCase c = GetParam();
+    EXPECT_FLOAT_EQ(ease(c.easing, 0), 0);
+    EXPECT_FLOAT_EQ(ease(c.easing, 1), 1);
+    EXPECT_NEAR(ease(c.easing, 0.5f), c.atHalf, 1e-5);
+    // Out of range inputs are clamped.
+    EXPECT_FLOAT_EQ(ease(c.easing, -1), 0);
+    EXPECT_FLOAT_EQ(ease(c.easing, 2), 1);
+    // Monotonic.
+    float last = 0;
+    for (int i = 1; i <= 100; ++i) {
+        const float v = ease(c.easing, static_cast<float>(i) / 100);
+        EXPECT_GE(v, last - 1e-6f);
+        last = v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Easings,
+                         ::testing::Values(EaseCase{Easing::Linear, 0.5f}, EaseCase{Easing::InCubic, 0.125f},
+                                           EaseCase{Easing::OutCubic, 0.875f},
+                                           EaseCase{Easing::InOutCubic, 0.5f},
+                                           EaseCase{Easing::InCirc, 1 - std::sqrt(0.75f)},
+                                           EaseCase{Easing::OutExpo, 1 - 1.0f / 32}));
+
+class TimeTest : public ::testing::Test {
+protected:
+    Clock clock;
+    Timers timers{clock};
+    Animator animator{clock};
+    // Frames of 1000/60 ms, like the engine's.
+    void run(double ms) {
+        const double end = clock.nowMs() + ms;
+        while (clock.nowMs() + 1e-9 < end) {
+            clock.advance(1000.0 / 60.0);
+            timers.update();
+            animator.update();
+        }
+    }
+    void frame() { run(1000.0 / 60.0); }
+};
+
+TEST_F(TimeTest, ATimerFiresOnceAtItsTimeAndACancelledOneNever) {
+    int fired = 0, cancelledFired = 0;
+    auto t = timers.after(100, [&] { ++fired; });
+    auto c = timers.after(100, [&] { ++cancelledFired; });
+    EXPECT_EQ(timers.pendingCount(), 2u);
+    c->cancel();
+    EXPECT_EQ(timers.pendingCount(), 1u);
+    clock.advance(99);
+    timers.update();
+    EXPECT_EQ(fired, 0);
+    clock.advance(1);
+    timers.update();
+    EXPECT_EQ(fired, 1);
+    run(500);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(cancelledFired, 0);
+    EXPECT_TRUE(t->finished());
+    EXPECT_FALSE(t->pending());
+    EXPECT_TRUE(c->cancelled());
+    EXPECT_EQ(timers.pendingCount(), 0u);
+}
+
+TEST_F(TimeTest, TimersFireInDueOrderAndZeroDelayWaitsForTheNextUpdate) {
+    std::vector<std::string> order;
+    timers.after(50, [&] { order.push_back("50"); });
+    timers.after(10, [&] {
+        order.push_back("10");
+        timers.after(0, [&] { order.push_back("0 from 10"); });
+    });
+    timers.after(10, [&] { order.push_back("10 second"); });
+    clock.advance(100); // one long frame: everything due at once
+    timers.update();
+    EXPECT_EQ(order, (std::vector<std::string>{"10", "10 second", "50"}));
+    timers.update();
+    EXPECT_EQ(order.back(), "0 from 10");
+}
+
+TEST_F(TimeTest, ATimerCancelledByAnEarlierCallbackInTheSameUpdateDoesNotFire) {
+    TimerRef second;
+    bool secondFired = false;
+    timers.after(10, [&] { second->cancel(); });
+    second = timers.after(20, [&] { secondFired = true; });
+    run(100);
+    EXPECT_FALSE(secondFired);
+}
+
+TEST_F(TimeTest, RepeatingTimersCountTheirRunsAndEndlessOnesAreNotPending) {
+    int three = 0, endless = 0;
+    timers.every(
+        100, [&] { ++three; }, 3);
+    auto forever = timers.every(100, [&] { ++endless; });
+    EXPECT_EQ(timers.pendingCount(), 1u); // the endless one does not hold `idle` back
+    run(1000);
+    EXPECT_EQ(three, 3);
+    EXPECT_GE(endless, 9);
+    EXPECT_TRUE(forever->pending());
+    forever->cancel();
+    const int before = endless;
+    run(500);
+    EXPECT_EQ(endless, before);
+}
+
+TEST_F(TimeTest, ATimerReplacedInANamedStashKeepsRunningAndOnlyTheStashedOneIsCancelled) {
+    // What the app does: name -> timer; storing under a used name replaces the entry.
+    std::map<std::string, TimerRef> stash;
+    std::vector<std::string> fired;
+    stash["return"] = timers.after(2000, [&] { fired.push_back("first"); });
+    stash["return"] = timers.after(2000, [&] { fired.push_back("second"); });
+    ASSERT_EQ(stash.size(), 1u);
+    for (auto& [name, timer] : stash) {
+        timer->cancel();
+    }
+    stash.clear();
+    run(2100);
+    EXPECT_EQ(fired, std::vector<std::string>{"first"});
+}
+
+TEST_F(TimeTest, CancelAllStopsEveryTimer) {
+    int fired = 0;
+    auto a = timers.after(10, [&] { ++fired; });
+    timers.every(10, [&] { ++fired; });
+    timers.cancelAll();
+    run(100);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(a->cancelled());
+}
+
+RectShapeRef target() {
+    auto r = RectShape::create(10, 10);
+    return r;
+}
+
+TEST_F(TimeTest, ATransitionMovesWithItsEasingAndCompletesOnce) {
+    auto r = target();
+    int completed = 0;
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}, {Prop::Alpha, 0}};
+    spec.durationMs = 1000;
+    spec.easing = Easing::Linear;
+    spec.onComplete = [&] { ++completed; };
+    auto tw = animator.to(r, spec);
+    EXPECT_EQ(animator.runningFiniteCount(), 1u);
+    clock.advance(500);
+    animator.update();
+    EXPECT_NEAR(r->x, 50, 1e-3);
+    EXPECT_NEAR(r->alpha, 0.5f, 1e-3);
+    clock.advance(600);
+    animator.update();
+    EXPECT_FLOAT_EQ(r->x, 100);
+    EXPECT_FLOAT_EQ(r->alpha, 0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(tw->finished());
+    run(1000);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(animator.runningFiniteCount(), 0u);
+}
+
+TEST_F(TimeTest, EasedTransitionsFollowTheirCurve) {
+    auto r = target();
+    TweenSpec spec;
+    spec.to = {{Prop::Y, 200}};
+    spec.durationMs = 400;
+    spec.easing = Easing::OutCubic;
+    animator.to(r, spec);
+    clock.advance(200);
+    animator.update();
+    EXPECT_NEAR(r->y, 200 * 0.875f, 1e-3);
+}
+
+TEST_F(TimeTest, ADelayHoldsTheStartAndStartValuesAreReadWhenItEnds) {
+    auto r = target();
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    spec.delayMs = 300;
+    animator.to(r, spec);
+    clock.advance(200);
+    animator.update();
+    r->x = 50; // moved before the delay ended: the tween starts from here
+    EXPECT_FLOAT_EQ(r->x, 50);
+    clock.advance(100); // delay over, progress 0
+    animator.update();
+    EXPECT_FLOAT_EQ(r->x, 50);
+    clock.advance(50);
+    animator.update();
+    EXPECT_NEAR(r->x, 75, 1e-3);
+}
+
+TEST_F(TimeTest, RepeatWithReflectGoesBackAndForthAndEndsWhereTheLastRunHeads) {
+    auto r = target();
+    int completed = 0;
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    spec.repeat = 1; // two runs: out and back
+    spec.reflect = true;
+    spec.onComplete = [&] { ++completed; };
+    animator.to(r, spec);
+    const double steps[] = {50, 50, 25, 25};
+    const float expected[] = {50, 100, 75, 50};
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(steps[i]);
+        animator.update();
+        EXPECT_NEAR(r->x, expected[i], 1e-3) << "step " << i;
+    }
+    clock.advance(100);
+    animator.update();
+    EXPECT_FLOAT_EQ(r->x, 0);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TimeTest, RepeatWithoutReflectStartsEachRunAgain) {
+    auto r = target();
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    spec.repeat = 2;
+    animator.to(r, spec);
+    clock.advance(150);
+    animator.update();
+    EXPECT_NEAR(r->x, 50, 1e-3);
+    clock.advance(200);
+    animator.update();
+    EXPECT_FLOAT_EQ(r->x, 100);
+}
+
+TEST_F(TimeTest, AnEndlessReflectingTweenNeverCompletesAndDoesNotCountForIdle) {
+    auto r = target();
+    bool completed = false;
+    TweenSpec spec;
+    spec.to = {{Prop::Rotation, 360}};
+    spec.durationMs = 100;
+    spec.repeat = -1;
+    spec.reflect = true;
+    spec.onComplete = [&] { completed = true; };
+    auto tw = animator.to(r, spec);
+    EXPECT_TRUE(tw->endless());
+    EXPECT_EQ(animator.runningFiniteCount(), 0u);
+    clock.advance(10'000 + 50); // an even run, half way
+    animator.update();
+    EXPECT_NEAR(r->rotation, 180, 1e-2);
+    clock.advance(100); // the odd run going back, half way
+    animator.update();
+    EXPECT_NEAR(r->rotation, 180, 1e-2);
+    clock.advance(25);
+    animator.update();
+    EXPECT_NEAR(r->rotation, 90, 1e-2);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(tw->running());
+}
+
+TEST_F(TimeTest, APausedTweenHoldsStillAndResumesWhereItWas) {
+    auto r = target();
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    auto tw = animator.to(r, spec);
+    clock.advance(25);
+    animator.update();
+    tw->pause();
+    EXPECT_EQ(animator.runningFiniteCount(), 0u);
+    run(1000);
+    EXPECT_NEAR(r->x, 25, 1e-3);
+    tw->resume();
+    clock.advance(25);
+    animator.update();
+    EXPECT_NEAR(r->x, 50, 1e-3);
+}
+
+TEST_F(TimeTest, ACancelledTweenStopsWithoutCompleting) {
+    auto r = target();
+    bool completed = false;
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    spec.onComplete = [&] { completed = true; };
+    auto tw = animator.to(r, spec);
+    clock.advance(50);
+    animator.update();
+    tw->cancel();
+    run(200);
+    EXPECT_NEAR(r->x, 50, 1e-3);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(tw->running());
+}
+
+TEST_F(TimeTest, ATweenOnARemovedOrFreedTargetEndsSilently) {
+    auto parent = Group::create();
+    auto removed = parent->add<RectShape>(10.0f, 10.0f);
+    auto freed = RectShape::create(10, 10);
+    bool completed = false;
+    TweenSpec spec;
+    spec.to = {{Prop::X, 100}};
+    spec.durationMs = 100;
+    spec.onComplete = [&] { completed = true; };
+    auto onRemoved = animator.to(removed, spec);
+    auto onFreed = animator.to(freed, spec);
+    frame();
+    removed->removeSelf();
+    const float xAtRemoval = removed->x;
+    freed.reset();
+    run(500);
+    EXPECT_FLOAT_EQ(removed->x, xAtRemoval);
+    EXPECT_FALSE(onRemoved->running());
+    EXPECT_FALSE(onFreed->running());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(animator.runningFiniteCount(), 0u);
+}
+
+TEST_F(TimeTest, SizeAndScaleAreAnimatable) {
+    auto r = target();
+    TweenSpec spec;
+    spec.to = {{Prop::Width, 110}, {Prop::Height, 20}, {Prop::Scale, 3}};
+    spec.durationMs = 100;
+    animator.to(r, spec);
+    run(200);
+    EXPECT_FLOAT_EQ(r->size().x, 110);
+    EXPECT_FLOAT_EQ(r->size().y, 20);
+    EXPECT_FLOAT_EQ(r->xScale, 3);
+    EXPECT_FLOAT_EQ(r->yScale, 3);
+}
+
+TEST_F(TimeTest, ACompletionMayStartTheNextTween) {
+    auto r = target();
+    TweenSpec back;
+    back.to = {{Prop::X, 0}};
+    back.durationMs = 100;
+    TweenSpec out;
+    out.to = {{Prop::X, 100}};
+    out.durationMs = 100;
+    out.onComplete = [&] { animator.to(r, back); };
+    animator.to(r, out);
+    run(150);
+    EXPECT_GT(r->x, 0);
+    EXPECT_LT(r->x, 100);
+    run(200);
+    EXPECT_FLOAT_EQ(r->x, 0);
+}
+
+} // namespace
+} // namespace eng
