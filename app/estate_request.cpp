@@ -1,0 +1,86 @@
+#include "app/estate_request.h"
+
+#include "app/loading.h"
+#include "app/shared/inc_JSCal.h"
+#include "engine/device/console.h"
+#include "engine/engine.h"
+
+namespace app::estate {
+namespace {
+
+const char* actionOf(Variant variant) {
+    switch (variant) {
+    case Variant::Price:
+        return "price";
+    case Variant::Guestbook:
+        return "guestbook";
+    case Variant::Plain:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<FormField> requestFields(Variant variant, const ClConfig& config) {
+    std::vector<FormField> fields;
+    if (const char* action = actionOf(variant)) {
+        fields.push_back({"action", action});
+    }
+    fields.push_back({"lang", std::to_string(config.langId)});
+    fields.push_back({"id", config.currEstateID});
+    if (variant == Variant::Guestbook) {
+        return fields;
+    }
+    fields.push_back({"dtS", JSCal::dateToString(config.dataCheckin)});
+    fields.push_back({"dtE", JSCal::dateToString(config.dataCheckout)});
+    fields.push_back({"numPers_adult", std::to_string(config.guestsNum)});
+    fields.push_back({"numPers_childOver", "0"});
+    fields.push_back({"numPers_childMin", "0"});
+    return fields;
+}
+
+eng::HttpRequestRef sendEstateRequest(Variant variant, eng::HttpCompletion done,
+                                      std::weak_ptr<const void> owner) {
+    std::vector<FormField> fields = requestFields(variant, ctx().clConfig);
+    showLoading();
+    return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST", fields,
+                            std::move(done), std::move(owner));
+}
+
+ScreenTicket ticketOfScreenBeingBuilt() {
+    return {ctx().currPageType, ctx().screenGroup};
+}
+
+bool stillShown(const ScreenTicket& ticket) {
+    if (ctx().currPageType != ticket.type) {
+        return false;
+    }
+    const auto group = ticket.group.lock();
+    return group && !group->removed() && ctx().screenGroup.lock() == group;
+}
+
+Received receiveEstateAnswer(const eng::HttpResponse& response, const ScreenTicket& ticket) {
+    if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
+        return {};
+    }
+    if (!stillShown(ticket)) {
+        return {};
+    }
+    hideLoading();
+    return {true, eng::readXml(response.text, eng::charsetForLang(ctx().clConfig.langId))};
+}
+
+void keepEstateRecord(const eng::XmlNode& plainRoot) {
+    ctx().clConfig.currEstateTB = plainRoot.child(estateRecordPosition);
+}
+
+void keepEstateGallery(const eng::XmlNode& plainRoot) {
+    ctx().clConfig.currEstateGallery = takeGalleryNode(plainRoot);
+}
+
+EstateRecord currentEstate() {
+    return readEstateRecord(ctx().clConfig.currEstateTB);
+}
+
+} // namespace app::estate

@@ -1,0 +1,93 @@
+#include "screens/estate/page_apt_dett.h"
+
+#include "app/app_context.h"
+#include "app/estate_chrome.h"
+#include "app/estate_request.h"
+#include "app/header.h"
+#include "app/navigation.h"
+#include "app/shared_controls.h"
+#include "engine/device/console.h"
+#include "screens/estate/apt_dett_arrows.h"
+#include "screens/estate/apt_dett_photo_strip.h"
+#include "screens/estate/apt_dett_price_box.h"
+#include "screens/estate/screen_keeper.h"
+
+namespace app::page_apt_dett {
+namespace {
+
+using namespace estate_ui;
+
+constexpr const char* screenType = "apt_dett";
+constexpr float stripTop{aptHeaderBottom + 8};
+constexpr float stripCentreY{stripTop + estate::thumbnailHeight / 2.0f};
+constexpr float priceBoxTop{stripTop + estate::thumbnailHeight + 7};
+
+// The screen's own state, living as long as the screen's drawing (held by its keeper).
+struct DetailScreen {
+    estate::ScreenTicket ticket;
+    std::weak_ptr<eng::Group> screen;
+    eng::HttpRequestRef request;
+    std::shared_ptr<PhotoStrip> strip;
+};
+
+void drawAnswer(DetailScreen& state, const eng::XmlNode& root) {
+    const auto screen = state.screen.lock();
+    if (!screen) {
+        return;
+    }
+    estate::keepEstateRecord(root);
+    estate::keepEstateGallery(root);
+
+    getAptHeader();
+
+    const estate::EstateRecord record = estate::currentEstate();
+    state.strip = PhotoStrip::create(*screen, estate::readPhotoList(ctx().clConfig.currEstateGallery),
+                                     record.estateId, state.ticket, stripTop);
+    state.strip->start();
+
+    drawPriceBox(*screen, priceBoxRows(estate::readStayQuote(root.child(estate::stayQuotePosition))),
+                 priceBoxTop);
+    drawEstateArrows(*screen, stripCentreY);
+    getAptFooter();
+}
+
+void answered(DetailScreen& state, const eng::HttpResponse& response) {
+    state.request.reset();
+    const estate::Received received = estate::receiveEstateAnswer(response, state.ticket);
+    if (!received.forScreen) {
+        return;
+    }
+    // An answer without an estate record (an error page, an unknown id) leaves the estate kept before it.
+    if (!received.root || received.root->child(estate::estateRecordPosition).isAbsent()) {
+        eng::console("no estate record");
+        return;
+    }
+    drawAnswer(state, *received.root);
+}
+
+} // namespace
+
+eng::GroupRef create() {
+    ctx().currPageType = screenType;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getBackBtn("lista_search", eng::Effect::Flip);
+    getLastSearchDates();
+    getAptAddToFav(AddToFavSize::Small);
+
+    auto state = ScreenKeeper::keep(*screen, std::make_shared<DetailScreen>());
+    state->ticket = estate::ticketOfScreenBeingBuilt();
+    state->screen = screen;
+    std::weak_ptr<DetailScreen> weak = state;
+    state->request = estate::sendEstateRequest(
+        estate::Variant::Plain,
+        [weak](const eng::HttpResponse& response) {
+            if (const auto self = weak.lock()) {
+                answered(*self, response);
+            }
+        },
+        weak);
+    return screen;
+}
+
+} // namespace app::page_apt_dett
