@@ -1,7 +1,7 @@
 #pragma once
-// What the frame benchmarks share: frame timing and statistics, and "SDL alone", the software renderer drawing onto
-// one offscreen surface of the canvas at a device scale, with text lines rasterised by the engine's font library
-// so both sides draw the same textures.
+// What the frame benchmarks share: frame timing and statistics, and "SDL alone", the software renderer
+// drawing onto one offscreen surface of the canvas at a device scale, with text lines rasterised by the
+// engine's font library so both sides draw the same textures.
 #include "engine/display/text.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sdl_handles.h"
@@ -52,7 +52,8 @@ struct Line {
     int h{0};
 };
 
-inline Line lineTexture(SDL_Renderer* r, const std::string& text, eng::FontWeight weight, float size, float scale) {
+inline Line lineTexture(SDL_Renderer* r, const std::string& text, eng::FontWeight weight, float size,
+                        float scale) {
     const int px = std::clamp(static_cast<int>(std::lround(size * scale)), 1, 1000);
     eng::SurfacePtr s = eng::FontLibrary::instance().renderLine(text, weight, px);
     Line l;
