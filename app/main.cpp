@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "engine/automation/command_line.h"
 #include "engine/automation/script.h"
+#include "engine/device/heap.h"
 #include "engine/engine.h"
 #include "service/demo_service.h"
 
@@ -75,6 +76,7 @@ app::StartupSettings startupSettingsFor(const eng::CommandLine& options, const s
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::keepFreedHeap();
     const eng::CommandLineResult parsed = eng::parseCommandLine(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "soggiorno: %s\n%s", parsed.error.c_str(), eng::usageText().c_str());
