@@ -79,10 +79,12 @@ struct Css {
 // name -> running object; storing under a used name replaces the entry, the old object keeps running.
 template <class T> using Stash = std::map<std::string, std::shared_ptr<T>>;
 
-// The header's favourites button and badge as last drawn, so the favourites operations can update them.
+// The header's favourites button and badge as last drawn, so the favourites operations can update them, and
+// its language picker panel, so what a screen adds later can be kept under it.
 struct HeaderRefs {
     std::weak_ptr<eng::ImageButton> favouritesButton;
     std::weak_ptr<eng::Text> favouritesBadge;
+    std::weak_ptr<eng::Group> languagePanel;
 };
 
 // The one loading indicator shown now (weak: it dies with the group it was drawn into).

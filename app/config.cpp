@@ -60,6 +60,9 @@ DisplayConfig readDisplayConfig(const eng::DeviceInfo& device) {
 
 void applyDisplayConfig(eng::Engine& engine, const DisplayConfig& config) {
     engine.setHiResThreshold(config.hiResThreshold);
+    if (config.statusBarHidden) {
+        engine.hideStatusBar();
+    }
 }
 
 } // namespace app

@@ -3,9 +3,10 @@
 #include "app/app_context.h"
 #include "app/estate_request.h"
 #include "app/favourites.h"
-#include "app/header.h"
 #include "app/navigation.h"
+#include "app/rating.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -62,30 +63,6 @@ eng::GroupRef screenBeingBuilt(const char* what) {
         return nullptr;
     }
     return screen;
-}
-
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.weight = eng::FontWeight::Bold;
-    style.color = colour;
-    return style;
-}
-
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    if (width > maxWidth && width > 0) {
-        text.xScale = maxWidth / width;
-    }
-}
-
-// A zone name that wraps to more lines than the header has room for shrinks evenly rather than run into the
-// separator.
-void fitToHeight(eng::Text& text, float maxHeight) {
-    const float height = text.measuredHeight();
-    if (height > maxHeight && height > 0) {
-        text.setScale(maxHeight / height);
-    }
 }
 
 eng::ImageButtonRef tabButton(const std::string& normal, const std::string& pressed, bool inert, float left) {
@@ -164,18 +141,13 @@ void swellHeaderHeart() {
 }
 
 // The arrow reaches up into the header bar, where the language picker's panel slides down when opened: the
-// control goes over everything drawn so far, and the panel (found at its resting place above the canvas) is
-// raised over it again, so the open panel covers the arrow.
+// control goes over everything drawn so far, and the header's panel (when it is on this screen) is raised
+// over it again, so the open panel covers the arrow.
 void insertUnderLanguagePicker(eng::Group& screen, const eng::GroupRef& control) {
-    eng::DisplayObjectRef picker;
-    for (const eng::DisplayObjectRef& child : screen.children()) {
-        if (child->kind() == "group" && child->y == langPanelRestY) {
-            picker = child;
-        }
-    }
     screen.insert(control);
-    if (picker) {
-        picker->toFront();
+    if (const auto panel = ctx().header.languagePanel.lock();
+        panel && !panel->removed() && panel->parent() == &screen) {
+        panel->toFront();
     }
 }
 
@@ -254,10 +226,12 @@ void getAptHeader() {
     zoneStyle.wrapWidth = aptZoneWrapWidth;
     auto zone = eng::Text::create(record.zoneName, zoneStyle);
     zone->setPosition(aptHeaderLeft, zoneTop);
+    // A zone name that wraps to more lines than the header has room for shrinks evenly rather than run into
+    // the separator.
     fitToHeight(*zone, zoneMaxHeight);
     screen->insert(zone);
 
-    auto stars = eng::Image::create(estate::ratingImageName(record.rating), starsWidth, starsHeight);
+    auto stars = eng::Image::create(ratingImageName(record.rating), starsWidth, starsHeight);
     stars->setAnchor(1, 0.5f);
     stars->setPosition(starsRight, zoneTop + static_cast<float>(ctx().css.num("defaultFontSize30")) * 0.6f);
     screen->insert(stars);

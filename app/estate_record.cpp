@@ -1,16 +1,15 @@
 #include "app/estate_record.h"
 
+#include "app/service_text.h"
 #include "engine/device/console.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace app::estate {
 namespace {
 
 constexpr std::string_view serviceZero = "0,00";
-constexpr int maxRatingImage = 10;
 // Longer than any id the service hands out, short enough for any file system.
 constexpr std::size_t maxIdDigits = 18;
 constexpr std::size_t maxIconNameLength = 128;
@@ -27,11 +26,6 @@ std::string optionalAmount(const eng::XmlNode& node) {
 
 std::string propertyOr(const eng::XmlNode& node, std::string_view name) {
     return node.property(name).value_or(std::string{});
-}
-
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // The root position, or an empty list after its console line when the answer lacks it.
@@ -198,21 +192,6 @@ std::optional<std::string> detailThumbnailFileName(std::string_view estateId, in
 
 std::optional<std::string> galleryFileName(std::string_view estateId, int photoNumber) {
     return numberedFileName("apt_img_big_", estateId, photoNumber);
-}
-
-std::string ratingImageName(std::string_view rating) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!rating.empty() && blank(static_cast<unsigned char>(rating.front()))) {
-        rating.remove_prefix(1);
-    }
-    while (!rating.empty() && blank(static_cast<unsigned char>(rating.back()))) {
-        rating.remove_suffix(1);
-    }
-    int value{-1};
-    const bool whole = allDigits(rating) && rating.size() <= 2 &&
-                       std::from_chars(rating.data(), rating.data() + rating.size(), value).ec == std::errc{};
-    const bool drawn = whole && value >= 0 && value <= maxRatingImage;
-    return "img_stellina_voto" + (drawn ? std::to_string(value) : std::string{defaultRating}) + ".png";
 }
 
 bool isIconFileName(std::string_view name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/rating.h"
 #include "engine/xml/xml_node.h"
 
 #include <array>
@@ -14,7 +15,7 @@ namespace app::estate {
 
 // ---- Defaults of empty elements ----
 
-inline constexpr std::string_view defaultRating = "9";
+// An empty rating is defaultRating (app/rating.h), as in the lists.
 inline constexpr std::string_view defaultZoneName = "Rome";
 inline constexpr std::string_view defaultGuestbookFlag = "0";
 inline constexpr std::string_view missingAmount = "error"; // an empty total, deposit, balance or rate
@@ -157,9 +158,6 @@ bool isEstateIdPattern(std::string_view estateId);
 std::optional<std::string> detailThumbnailFileName(std::string_view estateId, int photoNumber);
 // "apt_img_big_" + id + "-" + n + ".jpg"; nullopt likewise.
 std::optional<std::string> galleryFileName(std::string_view estateId, int photoNumber);
-// The star image for a rating: "img_stellina_voto" + rating + ".png" for a whole number 0 to 10 (the images
-// there are), the image of rating 9 for anything else.
-std::string ratingImageName(std::string_view rating);
 // An amenity icon names an app image only as a plain file name: letters, digits, "_", "-", "." and no "..".
 bool isIconFileName(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include "app/labels.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
@@ -51,14 +52,6 @@ std::string flagImage(const std::string& code) {
     return "img_flag_" + code + ".png";
 }
 
-eng::TextStyle boldText(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.weight = eng::FontWeight::Bold;
-    style.color = colour;
-    return style;
-}
-
 eng::ImageButtonRef makeButton(const std::string& normal, const std::string& pressed, eng::Vec2 size,
                                eng::Vec2 centre) {
     eng::ImageButton::Options options;
@@ -100,25 +93,19 @@ void drawLogo(eng::Group& screen) {
     screen.insert(logo);
 }
 
-// Long texts in narrow places are squeezed horizontally rather than cut; a text that fits keeps its width.
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
-}
-
 void drawWelcome(eng::Group& screen) {
     const ClConfig& config = ctx().clConfig;
     if (!config.loggedIn()) {
         return;
     }
     auto greeting =
-        eng::Text::create(ctx().label("mobileWelcome") + ",", boldText("defaultFontSize22", whiteColour));
+        eng::Text::create(ctx().label("mobileWelcome") + ",", boldStyle("defaultFontSize22", whiteColour));
     greeting->setAnchor(1, 0);
     greeting->setPosition(welcomeRight, welcomeTop);
     squeezeToWidth(*greeting, welcomeMaxWidth);
     screen.insert(greeting);
 
-    auto name = eng::Text::create(*config.clDett.name_full, boldText("defaultFontSize27", accentColour));
+    auto name = eng::Text::create(*config.clDett.name_full, boldStyle("defaultFontSize27", accentColour));
     name->setAnchor(1, 0);
     name->setPosition(welcomeRight, welcomeTop + greeting->measuredHeight());
     squeezeToWidth(*name, welcomeMaxWidth);
@@ -150,7 +137,7 @@ void drawFavourites(eng::Group& screen) {
     }
 
     const size_t count = ctx().clConfig.selectedEstates.size();
-    auto badge = eng::Text::create(std::to_string(count), boldText("defaultFontSize22", accentColour));
+    auto badge = eng::Text::create(std::to_string(count), boldStyle("defaultFontSize22", accentColour));
     badge->setAnchor(0.5f, 0.5f);
     badge->setPosition(favouritesCentre.x, favouritesCentre.y - 7);
     badge->isVisible = count > 0;
@@ -274,6 +261,7 @@ void drawLanguagePicker(eng::Group& screen) {
 
     drawFlags(*panel, weakPanel);
     screen.insert(panel);
+    ctx().header.languagePanel = panel;
 }
 
 } // namespace

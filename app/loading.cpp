@@ -2,6 +2,8 @@
 
 #include "app/app_context.h"
 #include "app/navigation.h"
+#include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr const char* loadingImage = "loading.png";
 constexpr const char* loadingTween = "loading";
 constexpr double turnMs = 500;
-constexpr eng::Color labelColour{51, 51, 102, 255};
 
 eng::GroupRef shownScreenGroup() {
     if (auto group = ctx().screenGroup.lock(); group && !group->removed()) {
@@ -34,21 +35,12 @@ void showIndicator(const eng::GroupRef& group, eng::Vec2 centre, float imageSize
     image->setPosition(centre.x, centre.y);
     group->insert(image);
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize23"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = labelColour;
-    auto text = eng::Text::create("loading...", style);
+    auto text = eng::Text::create("loading...", boldStyle("defaultFontSize23", labelColour));
     text->setAnchor(0.5f, 0.5f);
     text->setPosition(centre.x, centre.y);
     group->insert(text);
 
-    eng::TweenSpec turn;
-    turn.to = {{eng::Prop::Rotation, 360}};
-    turn.durationMs = turnMs;
-    turn.easing = eng::Easing::Linear;
-    turn.repeat = -1;
-    ctx().loading = {image, text, stashTween(loadingTween, image, std::move(turn))};
+    ctx().loading = {image, text, stashSpin(loadingTween, image, turnMs)};
 }
 
 } // namespace
@@ -59,6 +51,15 @@ void showLoading() {
 
 void showLoadingForm(const eng::GroupRef& group) {
     showIndicator(group, formSubmitButtonCentre, 120);
+}
+
+eng::TweenRef stashSpin(const std::string& name, const eng::DisplayObjectRef& image, double turnMs) {
+    eng::TweenSpec turn;
+    turn.to = {{eng::Prop::Rotation, 360}};
+    turn.durationMs = turnMs;
+    turn.easing = eng::Easing::Linear;
+    turn.repeat = -1;
+    return stashTween(name, image, std::move(turn));
 }
 
 void hideLoading() {

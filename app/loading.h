@@ -1,6 +1,10 @@
 #pragma once
+#include "engine/display/display_object.h"
 #include "engine/display/geometry.h"
 #include "engine/display/group.h"
+#include "engine/time/tween.h"
+
+#include <string>
 
 namespace app {
 
@@ -16,5 +20,9 @@ void showLoadingForm(const eng::GroupRef& group);
 // Removes the indicator shown; nothing when none is.
 void hideLoading();
 bool loadingShown();
+
+// Turns a loading image without end, one turn every turnMs at an even pace (the indicator's and every
+// placeholder's spin). The tween is kept in gtStash under the name, so leaving the screen stops it.
+eng::TweenRef stashSpin(const std::string& name, const eng::DisplayObjectRef& image, double turnMs);
 
 } // namespace app

@@ -73,8 +73,16 @@ void gotoScreen(const std::string& type, eng::Effect effect) {
 }
 
 void standardScreenChange(const std::string& type, eng::Effect effect, double delayMs) {
-    stashTimer(screenChangeTimer, delayMs, [type, effect] {
+    standardScreenChange(type, effect, {}, delayMs);
+}
+
+void standardScreenChange(const std::string& type, eng::Effect effect, std::function<void()> beforeEnter,
+                          double delayMs) {
+    stashTimer(screenChangeTimer, delayMs, [type, effect, beforeEnter = std::move(beforeEnter)] {
         disposeTweens();
+        if (beforeEnter) {
+            beforeEnter();
+        }
         gotoScreen(type, effect);
     });
 }

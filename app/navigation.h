@@ -24,8 +24,12 @@ void disposeTweens();   // cancelAllTweens, cancelAllTimers, cancelAllTransition
 // Enters the module "page_" + type at once with the effect.
 void gotoScreen(const std::string& type, eng::Effect effect);
 // The standard screen change: a timer (kept in timerStash) that calls disposeTweens and then enters the
-// screen.
+// screen. A second change started before the first fires takes its place, so only one screen is entered.
 void standardScreenChange(const std::string& type, eng::Effect effect, double delayMs = 0);
+// The same with a step of the caller's between disposeTweens and entering the screen (what the next screen
+// must find in the app state, written only once the change really happens).
+void standardScreenChange(const std::string& type, eng::Effect effect, std::function<void()> beforeEnter,
+                          double delayMs = 0);
 // A screen change inside touch handling (the header's logo and favourites button): at once, but the stashes
 // are cancelled first, so nothing left pending by the screen being left fires on the next one.
 void gotoScreenNow(const std::string& type, eng::Effect effect);

@@ -1,7 +1,8 @@
 #include "app/pass_retry.h"
 
-#include "app/app_context.h"
 #include "app/loading.h"
+#include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/widgets/text_button.h"
@@ -29,14 +30,11 @@ void showRetryPanel(const std::weak_ptr<eng::Group>& weakScreen, bool hadIndicat
 
     auto backing = eng::RectShape::create(panelWidth, panelHeight, 18);
     backing->fill = eng::Color{255, 250, 240, 235};
-    backing->stroke = eng::Color{196, 83, 47, 255};
+    backing->stroke = accentColour;
     backing->strokeWidth = 2;
     panel->insert(backing);
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize27"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = eng::Color{51, 51, 102, 255};
+    eng::TextStyle style = boldStyle("defaultFontSize27", labelColour);
     style.align = eng::TextAlign::Center;
     style.wrapWidth = panelWidth - 40;
     auto message = eng::Text::create(passFailedMessage, style);
@@ -48,7 +46,7 @@ void showRetryPanel(const std::weak_ptr<eng::Group>& weakScreen, bool hadIndicat
     options.label = passRetryCaption;
     options.width = retryWidth;
     options.height = retryHeight;
-    options.fontSize = static_cast<float>(ctx().css.num("defaultFontSize30"));
+    options.fontSize = cssFontSize("defaultFontSize30");
     std::weak_ptr<eng::Group> weakPanel = panel;
     options.onRelease = [weakScreen, weakPanel, hadIndicator] {
         if (auto shown = weakPanel.lock()) {

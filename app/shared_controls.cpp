@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigation.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -22,12 +23,6 @@ eng::GroupRef screenBeingBuilt(const char* what) {
         return nullptr;
     }
     return screen;
-}
-
-// Long texts in narrow places are squeezed horizontally rather than cut; a text that fits keeps its width.
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
 }
 
 } // namespace
@@ -53,11 +48,7 @@ void getLastSearchDates() {
     bar->setPosition(320, dateStripTop);
     screen->insert(bar);
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize25"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = whiteColour;
-    auto text = eng::Text::create(getDatesPaxTxt(), style);
+    auto text = eng::Text::create(getDatesPaxTxt(), boldStyle("defaultFontSize25", whiteColour));
     text->setAnchor(0, 0.5f);
     text->setPosition(stripTextLeft, dateStripTop + dateStripHeight / 2);
     squeezeToWidth(*text, stripTextMaxWidth);
@@ -96,11 +87,7 @@ eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float heig
     auto button = eng::ImageButton::create(std::move(options));
     group->insert(button);
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize25"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = labelColour;
-    auto caption = eng::Text::create(text, style);
+    auto caption = eng::Text::create(text, boldStyle("defaultFontSize25", labelColour));
     caption->setAnchor(0.5f, 0.5f);
     caption->setPosition(width / 2, height / 2);
     group->insert(caption);

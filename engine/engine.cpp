@@ -101,6 +101,14 @@ void Engine::setHiResThreshold(float threshold) {
     renderer_->setHiResThreshold(threshold);
 }
 
+void Engine::hideStatusBar() {
+    SDL_Window* window = renderer_->window();
+    const std::string platform = SDL_GetPlatform();
+    if (window != nullptr && (platform == "iOS" || platform == "Android")) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    }
+}
+
 float Engine::deviceScale() const {
     return renderer_->deviceScale();
 }

@@ -59,6 +59,8 @@ public:
 
     // The threshold of the "@2" choice (device dependent, chosen by the app).
     void setHiResThreshold(float threshold);
+    // Hides the system status bar: on phones the window goes full screen; desktop windows have no status bar.
+    void hideStatusBar();
     float deviceScale() const;
 
     // One frame: window events (windowed), timers, tweens, frame listeners, scene effect, HTTP completions,

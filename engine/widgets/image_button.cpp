@@ -74,15 +74,7 @@ bool ImageButton::handleTouch(const TouchEvent& e) {
     if (auto onEvent = options_.onEvent) {
         onEvent(e);
     }
-    if (step->outcome == PressTracker::Outcome::Pressed) {
-        if (auto onPress = options_.onPress) {
-            onPress();
-        }
-    } else if (step->outcome == PressTracker::Outcome::Released) {
-        if (auto onRelease = options_.onRelease) {
-            onRelease();
-        }
-    }
+    PressTracker::notify(*step, options_.onPress, options_.onRelease);
     return true;
 }
 

@@ -27,4 +27,12 @@ std::optional<PressTracker::Step> PressTracker::track(const TouchEvent& e, bool 
     return Step{Outcome::Abandoned, false};
 }
 
+void PressTracker::notify(const Step& step, std::function<void()> onPress, std::function<void()> onRelease) {
+    if (step.outcome == Outcome::Pressed && onPress) {
+        onPress();
+    } else if (step.outcome == Outcome::Released && onRelease) {
+        onRelease();
+    }
+}
+
 } // namespace eng

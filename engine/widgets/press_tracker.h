@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/input/touch.h"
 
+#include <functional>
 #include <optional>
 
 namespace eng {
@@ -20,6 +21,10 @@ public:
     // a Began only to what lies under the finger). Empty when the event belongs to a touch this button is not
     // following (a second finger, or the rest of a touch that began elsewhere).
     std::optional<Step> track(const TouchEvent& e, bool inside);
+    // Calls what the step's outcome asks for: onPress for a press, onRelease for a release (either may be
+    // empty). Takes copies, because a callback may replace the button's callbacks, or drop the button, while
+    // it runs.
+    static void notify(const Step& step, std::function<void()> onPress, std::function<void()> onRelease);
     bool active() const { return touchId_.has_value(); }
     void reset() { touchId_.reset(); }
 

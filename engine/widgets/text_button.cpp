@@ -95,15 +95,7 @@ bool TextButton::handleTouch(const TouchEvent& e) {
     }
     pressed_ = step->showPressed;
     paint();
-    if (step->outcome == PressTracker::Outcome::Pressed) {
-        if (auto onPress = options_.onPress) {
-            onPress();
-        }
-    } else if (step->outcome == PressTracker::Outcome::Released) {
-        if (auto onRelease = options_.onRelease) {
-            onRelease();
-        }
-    }
+    PressTracker::notify(*step, options_.onPress, options_.onRelease);
     return true;
 }
 

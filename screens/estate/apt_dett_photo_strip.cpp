@@ -1,6 +1,7 @@
 #include "screens/estate/apt_dett_photo_strip.h"
 
 #include "app/app_context.h"
+#include "app/loading.h"
 #include "app/navigation.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
@@ -76,12 +77,7 @@ void PhotoStrip::drawSlot(Slot& slot) {
     spinner->setAnchor(0.5f, 0.5f);
     spinner->setPosition(slot.left + slotWidth / 2, top_ + slotHeight / 2);
     screen->insert(spinner);
-    eng::TweenSpec turn;
-    turn.to = {{eng::Prop::Rotation, 360}};
-    turn.durationMs = spinnerTurnMs;
-    turn.easing = eng::Easing::Linear;
-    turn.repeat = -1;
-    stashTween(spinnerTweenName(slot.number), spinner, std::move(turn));
+    stashSpin(spinnerTweenName(slot.number), spinner, spinnerTurnMs);
     slot.loadingImage = spinner;
 }
 

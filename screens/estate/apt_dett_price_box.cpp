@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 
@@ -36,23 +37,8 @@ RowType typeOf(PriceRowKind kind) {
     return {"defaultFontSize25", "defaultFontSize30", accentColour};
 }
 
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.weight = eng::FontWeight::Bold;
-    style.color = colour;
-    return style;
-}
-
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    if (width > maxWidth && width > 0) {
-        text.xScale = maxWidth / width;
-    }
-}
-
 float rowHeight(const PriceBoxRow& row) {
-    const float amountSize = static_cast<float>(ctx().css.num(typeOf(row.kind).amountSize));
+    const float amountSize = cssFontSize(typeOf(row.kind).amountSize);
     const float height = amountSize * rowLeading;
     return row.kind == PriceRowKind::Total ? std::max(height, totalBarHeight + 4) : height;
 }

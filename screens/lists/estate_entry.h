@@ -1,4 +1,5 @@
 #pragma once
+#include "app/rating.h"
 #include "engine/xml/xml_node.h"
 
 #include <optional>
@@ -23,8 +24,7 @@ struct EstateListAnswer {
     std::vector<EstateEntry> estates;
 };
 
-// The defaults of absent texts.
-inline constexpr std::string_view defaultRating = "9";
+// The defaults of absent texts (an absent rating is defaultRating, app/rating.h).
 inline constexpr std::string_view defaultZone = "Rome";
 inline constexpr std::string_view defaultPrice = "error";
 
@@ -35,10 +35,6 @@ bool isEmptyListAnswer(std::string_view text);
 std::optional<EstateEntry> readEstateEntry(const eng::XmlNode& element);
 // Every estate of the answer in order. A missing or unreadable pagesTotalCount counts the estates instead.
 EstateListAnswer readEstateListAnswer(const eng::XmlNode& root);
-
-// The star image for a rating: "img_stellina_voto" + rating + ".png" when the rating is a whole number from 0
-// to 10 (the images there are); the image of rating 9 for anything else.
-std::string ratingImageName(std::string_view rating);
 
 // The price as the plate shows it: the service's text, a blank and the euro sign.
 std::string priceLabel(std::string_view price);

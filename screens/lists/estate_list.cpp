@@ -4,6 +4,7 @@
 #include "app/loading.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/shape.h"
 #include "engine/engine.h"
@@ -18,10 +19,10 @@
 namespace app::lists {
 namespace {
 
-// The name of the standard screen change's timer: a tap shares it, so of two changes started before either
-// fires only one screen is entered.
-constexpr const char* screenChangeTimer = "screenChange";
 constexpr eng::Rect counterPlate{20, 884, 140, 56};
+// "No data found" stands in the middle of the list area.
+constexpr float noDataCentreY{listWindow.y + listWindow.h / 2};
+constexpr float noDataWidth{620};
 constexpr eng::Vec2 thumbnailSize{185, 95};
 // Where a downloaded thumbnail waits until it is placed in its row.
 constexpr float offCanvas = -2000;
@@ -119,6 +120,7 @@ void EstateList::drawList(const eng::XmlNode& root) {
         }
     } else if (auto counter = counter_.lock()) {
         counter->setText(firstCounterText(total_));
+        showCounter(true);
     }
 }
 
@@ -188,12 +190,10 @@ void EstateList::openEstate(std::size_t i) {
         return;
     }
     std::weak_ptr<EstateList> weak = weak_from_this();
-    stashTimer(screenChangeTimer, 0, [weak, i, entry = entries_[i - 1]] {
-        disposeTweens();
+    standardScreenChange("apt_dett", eng::Effect::Flip, [weak, i, entry = entries_[i - 1]] {
         if (const auto self = weak.lock(); self && self->hooks_.tapAction) {
             self->hooks_.tapAction(i, entry, self->contentY());
         }
-        gotoScreen("apt_dett", eng::Effect::Flip);
     });
 }
 
@@ -294,7 +294,8 @@ void EstateList::imgLoaded(std::size_t i, float offset, std::uint64_t drawSerial
 void EstateList::listScrolled(float y) {
     loadListImgs(walk_.lastLoadedImg() + 1, y);
     shown_ = shownAtRest(y, total_);
-    if (const auto counter = counter_.lock()) {
+    // With no rows drawn (loading, or nothing found) there is nothing to count.
+    if (const auto counter = counter_.lock(); counter && !entries_.empty()) {
         counter->setText(lists::counterText(shown_, total_));
     }
 }
@@ -308,16 +309,22 @@ void EstateList::createCounter(eng::Group& screen) {
     auto plate = eng::Image::create("img_bg_contatore.png", counterPlate.w, counterPlate.h);
     plate->setPosition(counterPlate.x, counterPlate.y);
     screen.insert(plate);
+    counterPlate_ = plate;
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize30"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = whiteColour;
-    auto text = eng::Text::create(firstCounterText(total_), style);
+    auto text = eng::Text::create(firstCounterText(total_), boldStyle("defaultFontSize30", whiteColour));
     text->setAnchor(0.5f, 0.5f);
     text->setPosition(counterPlate.x + counterPlate.w / 2, counterPlate.y + counterPlate.h / 2);
     screen.insert(text);
     counter_ = text;
+}
+
+void EstateList::showCounter(bool shown) {
+    if (const auto plate = counterPlate_.lock()) {
+        plate->isVisible = shown;
+    }
+    if (const auto counter = counter_.lock()) {
+        counter->isVisible = shown;
+    }
 }
 
 void EstateList::showMessage(const std::string& text, float fontSize, float centreY, float wrapWidth) {
@@ -337,6 +344,18 @@ void EstateList::showMessage(const std::string& text, float fontSize, float cent
     message->setPosition(eng::canvasWidth / 2, centreY);
     view->content()->insert(message);
     message_ = message;
+}
+
+void EstateList::showNoData(const std::string& text) {
+    hideLoading();
+    showMessage(text, cssFontSize("defaultFontSize30"), noDataCentreY, noDataWidth);
+    // Rows that a scroll could still count have gone with the last request.
+    total_ = 0;
+    shown_ = 0;
+    if (const auto counter = counter_.lock()) {
+        counter->setText("");
+    }
+    showCounter(false);
 }
 
 void EstateList::removeMessage() {

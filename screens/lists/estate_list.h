@@ -73,6 +73,10 @@ public:
     // A message in the list area (it scrolls with the list); replaces the one shown.
     void showMessage(const std::string& text, float fontSize, float centreY, float wrapWidth);
     void removeMessage();
+    // An answer with nothing to draw: the loading indicator goes, the text shows centred in the list area,
+    // and the counter (if built) is cleared and hidden, as it is absent when the first answer has no rows.
+    // The next drawn answer brings it back.
+    void showNoData(const std::string& text);
 
     // At once, no animation (the position of a list the user comes back to).
     void scrollTo(float y);
@@ -94,6 +98,7 @@ private:
     Hooks hooks_;
     std::weak_ptr<eng::ScrollView> scrollView_;
     std::weak_ptr<eng::Text> counter_;
+    std::weak_ptr<eng::DisplayObject> counterPlate_;
     std::weak_ptr<eng::Text> message_;
     std::vector<std::weak_ptr<eng::DisplayObject>> rows_; // the rows and the room under them
     std::vector<EstateEntry> entries_;
@@ -107,6 +112,7 @@ private:
     std::uint64_t drawSerial_{0};
 
     void clearRows();
+    void showCounter(bool shown);
     void drawRows(const EstateListAnswer& answer);
     RowHandlers rowHandlers(std::size_t i);
     void openEstate(std::size_t i);

@@ -1,10 +1,10 @@
 #include "screens/lists/list_row.h"
 
-#include "app/app_context.h"
-#include "app/navigation.h"
+#include "app/loading.h"
+#include "app/rating.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/text.h"
-#include "screens/lists/list_style.h"
 
 #include <algorithm>
 
@@ -54,8 +54,8 @@ void addBackground(DrawnRow& row, RowHandlers handlers) {
 }
 
 void addTitle(eng::Group& row, const EstateEntry& entry, const RowLayout& layout) {
-    auto title = clippedText(entry.title, listTextStyle("defaultFontSize30", labelColour, true),
-                             rowWidth - 2 * inset, layout.titleHeight);
+    auto title = clippedText(entry.title, boldStyle("defaultFontSize30", labelColour), rowWidth - 2 * inset,
+                             layout.titleHeight);
     title->setPosition(inset, titleTop);
     row.insert(title);
 }
@@ -72,16 +72,11 @@ void addThumbnailArea(DrawnRow& row, const std::string& spinnerName) {
                                  thumbnailSlot.y + thumbnailSlot.h / 2);
     row.group->insert(row.placeholder);
 
-    eng::TweenSpec turn;
-    turn.to = {{eng::Prop::Rotation, 360}};
-    turn.durationMs = placeholderTurnMs;
-    turn.easing = eng::Easing::Linear;
-    turn.repeat = -1;
-    row.spinner = stashTween(spinnerName, row.placeholder, std::move(turn));
+    row.spinner = stashSpin(spinnerName, row.placeholder, placeholderTurnMs);
 }
 
 void addZoneAndRating(eng::Group& row, const EstateEntry& entry, const RowLayout& layout) {
-    eng::TextStyle style = listTextStyle("defaultFontSize27", secondaryColour, false);
+    eng::TextStyle style = cssTextStyle("defaultFontSize27", secondaryColour, eng::FontWeight::Regular);
     style.wrapWidth = layout.zoneWidth;
     eng::GroupRef zone = eng::Group::create();
     auto text = eng::Text::create(entry.zone, style);
@@ -96,7 +91,7 @@ void addZoneAndRating(eng::Group& row, const EstateEntry& entry, const RowLayout
 }
 
 void addPricePlate(eng::Group& row, const EstateEntry& entry, float rowHeight) {
-    const float priceFont = cssFont("defaultFontSize35");
+    const float priceFont = cssFontSize("defaultFontSize35");
     const float height = plateHeight + std::max(0.0f, priceFont - standardPriceFont);
     const float left = rowWidth - plateMargin - plateWidth;
     const float top = rowHeight - plateMargin - height;
@@ -104,12 +99,11 @@ void addPricePlate(eng::Group& row, const EstateEntry& entry, float rowHeight) {
     plate->setPosition(left, top);
     row.insert(plate);
 
-    auto price =
-        eng::Text::create(priceLabel(entry.price), listTextStyle("defaultFontSize35", whiteColour, true));
+    auto price = eng::Text::create(priceLabel(entry.price), boldStyle("defaultFontSize35", whiteColour));
     price->setAnchor(1, 0.5f);
     price->setPosition(left + plateWidth - platePadding, top + height / 2);
     // A long price text is squeezed into the plate rather than running out of it.
-    fitToWidth(*price, plateWidth - 2 * platePadding);
+    squeezeToWidth(*price, plateWidth - 2 * platePadding);
     row.insert(price);
 }
 
@@ -120,7 +114,7 @@ DrawnRow drawRow(const EstateEntry& entry, const RowLayout& layout, RowHandlers 
     DrawnRow row;
     row.group = eng::Group::create();
     // Larger fonts (a device's style overrides) make the price plate, and so the row, taller.
-    row.height = standardRowHeight + std::max(0.0f, cssFont("defaultFontSize35") - standardPriceFont);
+    row.height = standardRowHeight + std::max(0.0f, cssFontSize("defaultFontSize35") - standardPriceFont);
     addBackground(row, std::move(handlers));
     addTitle(*row.group, entry, layout);
     addThumbnailArea(row, spinnerName);

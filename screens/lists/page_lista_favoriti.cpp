@@ -3,9 +3,9 @@
 #include "app/app_context.h"
 #include "app/favourites.h"
 #include "app/header.h"
-#include "app/loading.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -13,7 +13,6 @@
 #include "engine/xml/xml_node.h"
 #include "screens/lists/estate_list.h"
 #include "screens/lists/estate_list_request.h"
-#include "screens/lists/list_style.h"
 
 namespace app::page_lista_favoriti {
 namespace {
@@ -27,8 +26,6 @@ constexpr float contactSize = 104;
 constexpr eng::Vec2 deleteCentre{lists::rowWidth - 26, 26};
 constexpr eng::Vec2 deleteSize{45, 44};
 constexpr eng::Vec2 deletePressedSize{40, 39};
-constexpr float messageY = lists::listWindow.y + lists::listWindow.h / 2;
-constexpr float messageWidth = 620;
 
 // The screen's own state; it lives as long as the list's scroll view, and so dies with the screen.
 struct FavouritesScreen {
@@ -58,11 +55,11 @@ void drawTitleStrip(FavouritesScreen& favourites) {
     strip->setPosition(titleStrip.x, titleStrip.y);
     screen->insert(strip);
 
-    auto title = eng::Text::create(ctx().label("mobilePgPreferitiTitle"),
-                                   lists::listTextStyle("defaultFontSize30", labelColour, true));
+    auto title =
+        eng::Text::create(ctx().label("mobilePgPreferitiTitle"), boldStyle("defaultFontSize30", labelColour));
     title->setAnchor(1, 0.5f);
     title->setPosition(titleStrip.x + titleStrip.w - titlePadding, titleStrip.y + titleStrip.h / 2);
-    lists::fitToWidth(*title, titleStrip.w - titlePadding - titleLeftRoom);
+    squeezeToWidth(*title, titleStrip.w - titlePadding - titleLeftRoom);
     screen->insert(title);
 
     getBackBtn("init_search", eng::Effect::CrossFade);
@@ -70,8 +67,7 @@ void drawTitleStrip(FavouritesScreen& favourites) {
 
 // The service found none of the favourites, or could not be asked: say so in the list, and leave the way out.
 void showNoData(FavouritesScreen& favourites) {
-    hideLoading();
-    favourites.list->showMessage(noDataText, lists::cssFont("defaultFontSize30"), messageY, messageWidth);
+    favourites.list->showNoData(noDataText);
     drawTitleStrip(favourites);
 }
 

@@ -2,14 +2,13 @@
 
 #include "app/app_context.h"
 #include "app/header.h"
-#include "app/loading.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/xml/xml_node.h"
 #include "screens/lists/estate_list.h"
 #include "screens/lists/estate_list_request.h"
-#include "screens/lists/list_style.h"
 #include "screens/lists/sort_control.h"
 
 namespace app::page_lista_search {
@@ -18,7 +17,6 @@ namespace {
 constexpr const char* screenType = "lista_search";
 constexpr float loadingMessageY = 620;
 constexpr float loadingMessageWidth = 620;
-constexpr float messageY = lists::listWindow.y + lists::listWindow.h / 2;
 
 // The screen's own state; it lives as long as the list's scroll view, and so dies with the screen.
 struct ResultsScreen {
@@ -38,8 +36,7 @@ bool stillShown(const ResultsScreen& results) {
 }
 
 void listEmpty(ResultsScreen& results) {
-    hideLoading();
-    results.list->showMessage(noDataText, lists::cssFont("defaultFontSize30"), messageY, loadingMessageWidth);
+    results.list->showNoData(noDataText);
 }
 
 // Brings the list back where it was when a row was opened; the rest counts as the list coming to rest, so the
@@ -133,7 +130,7 @@ void loadResults(const ResultsRef& results) {
     const WeakResults weak = results;
     results->list->loadList(lists::estateListFields(ctx().clConfig, lists::resultsQuery(ctx().clConfig)),
                             [weak](const eng::HttpResponse& response) { listAnswered(weak, response); });
-    results->list->showMessage(ctx().label("mobileLoadingLista"), lists::cssFont("defaultFontSize27"),
+    results->list->showMessage(ctx().label("mobileLoadingLista"), cssFontSize("defaultFontSize27"),
                                loadingMessageY, loadingMessageWidth);
 }
 

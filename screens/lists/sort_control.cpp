@@ -3,10 +3,10 @@
 #include "app/app_context.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/widgets/image_button.h"
-#include "screens/lists/list_style.h"
 
 namespace app::lists {
 namespace {
@@ -68,11 +68,10 @@ void SortControl::buildPanel(eng::Group& screen) {
     std::weak_ptr<SortControl> weak = weak_from_this();
     float rowCentre = choiceRowsTop + choiceSize / 2;
     for (const SortKey& key : ctx().ordinaList) {
-        auto label =
-            eng::Text::create(ctx().label(key.lbl), listTextStyle("defaultFontSize27", labelColour, true));
+        auto label = eng::Text::create(ctx().label(key.lbl), boldStyle("defaultFontSize27", labelColour));
         label->setAnchor(0, 0.5f);
         label->setPosition(choiceLabelX, rowCentre);
-        fitToWidth(*label, ascendingX - choiceSize / 2 - choiceLabelX - 8);
+        squeezeToWidth(*label, ascendingX - choiceSize / 2 - choiceLabelX - 8);
         panel->insert(label);
         const auto pick = [weak, orderBy = key.orderBy](const char* how) {
             return [weak, orderBy, how] {
@@ -138,11 +137,11 @@ void SortControl::buildButton(eng::Group& screen) {
     button->setAnchor(0, 0);
     group->insert(button);
 
-    auto label = eng::Text::create(ctx().label("mobileOrderBy") + ":",
-                                   listTextStyle("defaultFontSize27", labelColour, true));
+    auto label =
+        eng::Text::create(ctx().label("mobileOrderBy") + ":", boldStyle("defaultFontSize27", labelColour));
     label->setAnchor(0, 0.5f);
     label->setPosition(buttonLabelX, buttonArea.h / 2);
-    fitToWidth(*label, iconCentre.x - iconSize / 2 - buttonLabelX - 10);
+    squeezeToWidth(*label, iconCentre.x - iconSize / 2 - buttonLabelX - 10);
     group->insert(label);
 
     auto icon = eng::Image::create(orderByGetImg(), iconSize, iconSize);

@@ -4,6 +4,7 @@
 #include "app/navigation.h"
 #include "app/shared/inc_JSCal.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"
 
@@ -31,17 +32,13 @@ eng::ImageButtonRef stepperButton(const char* normal, const char* pressed, float
 
 } // namespace
 
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.weight = eng::FontWeight::Bold;
-    style.color = colour;
-    return style;
-}
-
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
+void setText(const std::weak_ptr<eng::Text>& weak, const std::string& value, float maxWidth) {
+    if (const auto text = weak.lock()) {
+        text->setText(value);
+        if (maxWidth > 0) {
+            squeezeToWidth(*text, maxWidth);
+        }
+    }
 }
 
 eng::TextRef addCaption(eng::Group& screen, const std::string& labelId, float y, float maxWidth) {

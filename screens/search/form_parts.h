@@ -5,6 +5,7 @@
 #include "engine/time/tween.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The pieces the search form and the check-in date screen are built from: row captions, steppers, separators,
@@ -16,11 +17,9 @@ inline constexpr float leftMargin{20};
 inline constexpr float rightMargin{620};
 inline constexpr float captionX{32};
 
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour);
-
-// Squeezes a text horizontally to at most maxWidth, so long labels in other languages stay whole; a text that
-// fits keeps its natural width.
-void squeezeToWidth(eng::Text& text, float maxWidth);
+// Shows a new value in a text of the screen, if the text is still there; with a maxWidth it is squeezed to
+// fit again.
+void setText(const std::weak_ptr<eng::Text>& weak, const std::string& value, float maxWidth = 0);
 
 // "Label:" in bold dark blue, left-aligned, vertically centred on y.
 eng::TextRef addCaption(eng::Group& screen, const std::string& labelId, float y, float maxWidth = 300);

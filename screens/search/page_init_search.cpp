@@ -4,6 +4,7 @@
 #include "app/header.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"
 #include "screens/search/form_parts.h"
@@ -51,15 +52,6 @@ struct SearchForm {
     std::weak_ptr<eng::DisplayObject> glow;
 };
 using FormRef = std::shared_ptr<SearchForm>;
-
-void setText(const std::weak_ptr<eng::Text>& weak, const std::string& value, float maxWidth = 0) {
-    if (const auto text = weak.lock()) {
-        text->setText(value);
-        if (maxWidth > 0) {
-            squeezeToWidth(*text, maxWidth);
-        }
-    }
-}
 
 eng::ImageButtonRef roundButton(const char* normal, const char* pressed, float y,
                                 std::function<void()> action) {
@@ -240,11 +232,8 @@ void drawSearchButton(eng::Group& screen, const FormRef& form) {
     options.height = 110;
     options.onRelease = [form] {
         // A new search opens the results at the top of the list.
-        stashTimer("searchScreenChange", 0, [] {
-            disposeTweens();
-            ctx().clConfig.lastListPosition = 0;
-            gotoScreen("lista_search", eng::Effect::CrossFade);
-        });
+        standardScreenChange("lista_search", eng::Effect::CrossFade,
+                             [] { ctx().clConfig.lastListPosition = 0; });
         endFirstVisit(*form);
     };
     auto button = eng::ImageButton::create(std::move(options));

@@ -5,6 +5,7 @@
 #include "app/navigation.h"
 #include "app/shared/date_steps.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"
 #include "engine/widgets/text_button.h"
@@ -39,15 +40,6 @@ struct DateScreen {
     std::weak_ptr<eng::Text> formatted;
 };
 using ScreenRef = std::shared_ptr<DateScreen>;
-
-void setText(const std::weak_ptr<eng::Text>& weak, const std::string& value, float maxWidth = 0) {
-    if (const auto text = weak.lock()) {
-        text->setText(value);
-        if (maxWidth > 0) {
-            squeezeToWidth(*text, maxWidth);
-        }
-    }
-}
 
 // Normalises the check-in date, raises it to the earliest check-in date, and shows it.
 void displayDate(const DateScreen& screen) {

@@ -6,7 +6,6 @@
 
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace test {
@@ -53,19 +52,6 @@ eng::GroupRef button(const std::string& label, float w, float h, std::function<v
 }
 
 } // namespace
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "soggiorno-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 void writeTestImages(const std::string& dir) {
     const std::string images = dir + "/images";

@@ -2,23 +2,11 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
+#include "tests/support/temp_folder.h"
 
 #include <string>
 
 namespace test {
-
-// A private folder for one test: removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Writes the test scene's images into dir/images: "tile.png" (40 x 40, red with a white centre),
 // "tile@2.png" (80 x 80, blue with a white centre), "badge.png" (30 x 30, green, no "@2" variant).

@@ -33,7 +33,8 @@ protected:
         badge = eng::Text::create("0", eng::TextStyle{});
         badge->isVisible = false;
         engine().stage().sceneLayer()->insert(badge);
-        context().header = {button, badge};
+        context().header.favouritesButton = button;
+        context().header.favouritesBadge = badge;
     }
 
     void tapButton() {

@@ -106,6 +106,42 @@ TEST_F(Navigation, TwoQuickScreenChangesEnterOnlyTheFirstScreen) {
     EXPECT_EQ(entered, std::vector<std::string>{"a"});
 }
 
+TEST_F(Navigation, TheStepBeforeEnteringRunsAfterDisposeTweensAndBeforeTheScreen) {
+    recordScreen("target");
+    stashTween("glow", onStage(), slowMove());
+    int steps = 0;
+    bool disposedAtStep = false;
+    std::size_t enteredAtStep = 99;
+    standardScreenChange(
+        "target", eng::Effect::None,
+        [&] {
+            ++steps;
+            // The change's own timer has left the stash with everything else.
+            disposedAtStep = context().timerStash.empty() && context().gtStash.empty();
+            enteredAtStep = entered.size();
+        },
+        300);
+    runFor(200);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(entered.empty());
+    runFor(200);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(disposedAtStep);
+    EXPECT_EQ(enteredAtStep, 0u);
+    EXPECT_EQ(entered, std::vector<std::string>{"target"});
+}
+
+TEST_F(Navigation, OfTwoQuickChangesWithStepsOnlyTheFirstStepAndScreenHappen) {
+    recordScreen("a");
+    recordScreen("b");
+    std::vector<std::string> steps;
+    standardScreenChange("a", eng::Effect::None, [&] { steps.push_back("a"); });
+    standardScreenChange("b", eng::Effect::None, [&] { steps.push_back("b"); });
+    runFor(100);
+    EXPECT_EQ(steps, std::vector<std::string>{"a"});
+    EXPECT_EQ(entered, std::vector<std::string>{"a"});
+}
+
 TEST_F(Navigation, GotoScreenNowIsImmediateButCancelsTheStashesFirst) {
     recordScreen("lista_favoriti");
     int fired = 0;

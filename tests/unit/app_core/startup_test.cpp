@@ -1,50 +1,15 @@
 #include "app/startup.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 namespace app {
 namespace {
 
-// Runs a test body in a fixed time zone, restoring the process's own afterwards.
-class FixedTimeZone {
-public:
-    explicit FixedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            saved_ = old;
-            hadZone_ = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~FixedTimeZone() {
-        if (hadZone_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    FixedTimeZone(const FixedTimeZone&) = delete;
-    FixedTimeZone& operator=(const FixedTimeZone&) = delete;
-
-private:
-    std::string saved_;
-    bool hadZone_{false};
-};
-
-std::time_t localMoment(int year, int month, int day, int hour, int minute) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using test::FixedTimeZone;
+using test::localMoment;
 
 void expectDate(const CalDate& d, int year, int month, int day, int hour, int minute, int weekday) {
     EXPECT_EQ(d.year, year);

@@ -27,7 +27,7 @@ protected:
             return screen;
         });
         enter(pageType);
-        runFrames(50);
+        runFor(50);
     }
 
     // The footer's tab images in their order on screen, left to right.
@@ -106,7 +106,7 @@ TEST_F(EstateChrome, OnItsOwnScreenATabShowsItsPressedImageAndDoesNothing) {
     EXPECT_EQ(imagesNamed("img_apt_btn_info_hov.png"), 1u);
     EXPECT_EQ(imagesNamed("img_apt_btn_info.png"), 0u);
     ASSERT_TRUE(tapImage("img_apt_btn_info_hov.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(context().currPageType, "apt_extrainfo");
 }
@@ -139,7 +139,7 @@ TEST_P(EstateChromeTabs, ATabLeadsToItsScreen) {
     draw("apt_dett", richRecord);
     entered.clear();
     ASSERT_TRUE(tapImage(GetParam().image));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{GetParam().screen}));
 }
 
@@ -155,7 +155,7 @@ TEST_F(EstateChrome, BookNowLeadsToTheBookingScreen) {
     draw("apt_dett", plainRecord);
     entered.clear();
     ASSERT_TRUE(tapImage("btn_big.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_book"}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(EstateChrome, TheVideoTabPlaysWithoutAScreenChange) {
     draw("apt_dett", richRecord);
     entered.clear();
     ASSERT_TRUE(tapImage("img_apt_btn_video.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(context().currPageType, "apt_dett");
     EXPECT_TRUE(consoleHas("play video: http://media.example/417.mp4"));
@@ -220,11 +220,11 @@ TEST_F(EstateChrome, AddingUpdatesTheBadgeAtOnceAndTheControlLeaves) {
     EXPECT_EQ(context().transitionStash.size(), 2u);
 
     // The heart swells and settles back; the arrow fades away upwards; the button leaves to the right.
-    runFrames(150);
+    runFor(150);
     const auto heart = context().header.favouritesButton.lock();
     ASSERT_NE(heart, nullptr);
     EXPECT_GT(heart->xScale, 1.1f);
-    runFrames(1500);
+    runFor(1500);
     EXPECT_FLOAT_EQ(heart->xScale, 1);
     EXPECT_EQ(imagesNamed("img_frecciaaddfav.png"), 0u);
     EXPECT_EQ(imagesNamed("img_btnaddtofav.png"), 0u);
@@ -239,7 +239,7 @@ TEST_F(EstateChrome, AddingUpdatesTheBadgeAtOnceAndTheControlLeaves) {
     });
     entered.clear();
     ASSERT_TRUE(tapImage("img_head_favoriteadd.png"));
-    runFrames(50);
+    runFor(50);
     EXPECT_EQ(entered, (std::vector<std::string>{"lista_favoriti"}));
 }
 
@@ -264,7 +264,7 @@ TEST_F(EstateChrome, TheArrowBobsFiveUnits) {
     float lowest = arrow->y;
     float highest = arrow->y;
     for (int frame = 0; frame < 90; ++frame) {
-        runFrames(1000.0 / 60.0);
+        runFor(1000.0 / 60.0);
         lowest = std::max(lowest, arrow->y);
         highest = std::min(highest, arrow->y);
     }
@@ -278,11 +278,13 @@ TEST_F(EstateChrome, TheControlLiesUnderTheLanguagePicker) {
     const auto& children = addToFav->parent()->children();
     const auto at = std::find(children.begin(), children.end(), addToFav);
     ASSERT_NE(at, children.end());
-    bool pickerAbove = false;
-    for (auto later = at + 1; later != children.end(); ++later) {
-        pickerAbove = pickerAbove || ((*later)->kind() == "group" && (*later)->y == langPanelRestY);
-    }
-    EXPECT_TRUE(pickerAbove);
+    // The header's own panel, wherever it is, is drawn over the control.
+    const eng::DisplayObjectRef picker = context().header.languagePanel.lock();
+    ASSERT_NE(picker, nullptr);
+    const auto pickerAt = std::find(children.begin(), children.end(), picker);
+    ASSERT_NE(pickerAt, children.end());
+    EXPECT_GT(pickerAt - children.begin(), at - children.begin());
+    EXPECT_FLOAT_EQ(picker->y, langPanelRestY);
     // ... and over the date strip.
     const auto strip = std::find_if(children.begin(), children.end(),
                                     [](const auto& child) { return child->label() == "img_datebg.png"; });

@@ -1,19 +1,12 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/navigation.h"
-#include "app/startup.h"
-#include "engine/device/console.h"
 #include "engine/display/image.h"
-#include "engine/engine.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,14 +74,10 @@ inline std::string photoBytes() {
 
 // A headless engine and a fresh app context against a recording server, with every screen module registered
 // and a stand-in screen "elsewhere" to leave to.
-class EstateHarness : public ::testing::Test {
+class EstateHarness : public test::AppHarness {
 protected:
     void SetUp() override {
-        eng::setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
-        char pattern[] = "/tmp/soggiorno-estate-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir_ = dir;
+        AppHarness::SetUp();
         server.on("GET", "/webservice/mobileCssChange.xml", test::Fixture::text("<devices/>"));
         server.on(
             "POST", "/webservice/contLabelXml.aspx",
@@ -97,37 +86,23 @@ protected:
                                 "</labels>"));
     }
 
-    void TearDown() override {
-        setContext(nullptr);
-        engine_.reset();
-        eng::setConsoleSink({});
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
-    }
-
     void start(eng::DeviceInfo device = {"TestPhone", "Android", "2.3"}) {
-        eng::EngineConfig config;
-        config.headless = true;
-        config.tempDir = tempDir_;
-        config.device = std::move(device);
-        engine_ = std::make_unique<eng::Engine>(config);
-        ASSERT_TRUE(engine_->ok());
-        setContext(&context_);
-        initAppContext(context_, {server.url(), "https://reservations.example/area/"}, std::time(nullptr));
-        context_.lbl = {{"mobileTotalRate", "Total rate"},
-                        {"lblDiscountLongStay", "Long stay discount"},
-                        {"lblDiscountSpecialOffer", "Special offer"},
-                        {"rnt_pr_part_agency_fee", "Agency fee"},
-                        {"mobileTotalPrice", "Total price"},
-                        {"mobileAcconto", "Deposit"},
-                        {"mobileSaldoArrivo", "Balance on arrival"}};
-        context_.clConfig.currEstateID = "417";
-        registerScreens(engine_->scenes());
+        startEngine(std::move(device));
+        startContext({server.url(), "https://reservations.example/area/"}, std::time(nullptr));
+        context().lbl = {{"mobileTotalRate", "Total rate"},
+                         {"lblDiscountLongStay", "Long stay discount"},
+                         {"lblDiscountSpecialOffer", "Special offer"},
+                         {"rnt_pr_part_agency_fee", "Agency fee"},
+                         {"mobileTotalPrice", "Total price"},
+                         {"mobileAcconto", "Deposit"},
+                         {"mobileSaldoArrivo", "Balance on arrival"}};
+        context().clConfig.currEstateID = "417";
+        registerScreens(engine().scenes());
         for (const char* type : {"elsewhere", "apt_gallery", "apt_extrainfo", "apt_price", "apt_book"}) {
             const std::string name = type;
-            engine_->scenes().registerScene("page_" + name, [this, name] {
+            engine().scenes().registerScene("page_" + name, [this, name] {
                 entered.push_back(name);
-                context_.currPageType = name;
+                context().currPageType = name;
                 return newScreenGroup();
             });
         }
@@ -147,69 +122,11 @@ protected:
 
     void enter(const std::string& type) { gotoScreen(type, eng::Effect::None); }
 
-    // Frames until the condition holds; gives up after 10 s of real time (a hung request, not a slow
-    // machine).
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (engine_->http().inFlight() > 0) {
-                engine_->http().wait(5);
-            }
-            engine_->step();
-        }
-        return true;
-    }
-
     // Until nothing is in flight, plus a few frames for what the completions started.
     bool settle() {
-        const bool done = runUntil([this] { return engine_->http().inFlight() == 0; });
-        runFrames(100);
+        const bool done = runUntil([this] { return engine().http().inFlight() == 0; });
+        runFor(100);
         return done;
-    }
-
-    void runFrames(double ms) {
-        for (double passed = 0; passed < ms; passed += 1000.0 / 60.0) {
-            engine_->step();
-        }
-    }
-
-    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind, const std::string& label) {
-        std::vector<eng::Stage::VisibleObject> found;
-        for (const auto& shown : engine_->stage().visibleObjects()) {
-            if (shown.object->kind() == kind && shown.object->label().find(label) != std::string::npos) {
-                found.push_back(shown);
-            }
-        }
-        return found;
-    }
-    std::size_t imagesNamed(const std::string& file) {
-        std::size_t count{0};
-        for (const auto& shown : visible("image", file)) {
-            count += shown.object->label() == file ? 1 : 0;
-        }
-        return count;
-    }
-    bool textShown(const std::string& text) { return !visible("text", text).empty(); }
-
-    void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start) {
-        engine_->stage().dispatchTouch({phase, at, start, 0});
-    }
-    void tapAt(eng::Vec2 at) {
-        touch(eng::TouchPhase::Began, at, at);
-        touch(eng::TouchPhase::Ended, at, at);
-    }
-    bool tapImage(const std::string& file) {
-        for (const auto& shown : visible("image", file)) {
-            if (shown.object->label() == file) {
-                const eng::Rect& r = shown.bounds;
-                tapAt({r.x + r.w / 2, r.y + r.h / 2});
-                return true;
-            }
-        }
-        return false;
     }
 
     std::vector<test::RecordedRequest> thumbnailRequests() const {
@@ -222,22 +139,8 @@ protected:
         return found;
     }
 
-    bool consoleHas(const std::string& line) const {
-        return std::find(consoleLines.begin(), consoleLines.end(), line) != consoleLines.end();
-    }
-
-    eng::Engine& engine() { return *engine_; }
-    AppContext& context() { return context_; }
-    const std::string& tempDir() const { return tempDir_; }
-
     test::RecordingServer server;
     std::vector<std::string> entered;
-    std::vector<std::string> consoleLines;
-
-private:
-    std::string tempDir_;
-    std::unique_ptr<eng::Engine> engine_;
-    AppContext context_;
 };
 
 } // namespace app::estate_test

@@ -261,18 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{"-4", 1, "", ""}, FileNameCase{"1234567890123456789", 1, "", ""},
                       FileNameCase{"7", 0, "", ""}));
 
-TEST(RatingImage, WholeNumbersWithAnImageOtherwiseNine) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"0", "img_stellina_voto0.png"},   {"7", "img_stellina_voto7.png"},
-        {"10", "img_stellina_voto10.png"}, {" 8 ", "img_stellina_voto8.png"},
-        {"11", "img_stellina_voto9.png"},  {"", "img_stellina_voto9.png"},
-        {"7.5", "img_stellina_voto9.png"}, {"../x", "img_stellina_voto9.png"},
-        {"-1", "img_stellina_voto9.png"}};
-    for (const auto& [rating, image] : cases) {
-        EXPECT_EQ(ratingImageName(rating), image) << '"' << rating << '"';
-    }
-}
-
 TEST(IconFileName, PlainNamesOnly) {
     for (const char* good : {"ico_wifi.png", "air-con.png", "A1.png"}) {
         EXPECT_TRUE(isIconFileName(good)) << good;

@@ -137,7 +137,7 @@ TEST_F(DetailScreen, LeavingDuringTheSecondThumbnailStopsTheThird) {
     ASSERT_TRUE(runUntil([&] { return thumbnailRequests().size() == 2; }));
     enter("elsewhere");
     ASSERT_TRUE(settle());
-    runFrames(500);
+    runFor(500);
     const auto requests = thumbnailRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].path, thumbnailPath("417", 2));
@@ -206,7 +206,7 @@ TEST_F(DetailScreen, AThumbnailOpensTheGallery) {
     enter("apt_dett");
     ASSERT_TRUE(settle());
     ASSERT_TRUE(tapImage("apt_img_dett_417-2.jpg"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_gallery"}));
 }
 
@@ -281,17 +281,17 @@ TEST_F(DetailScreen, TheNextArrowSlidesAndPassesThroughTheReloader) {
     EXPECT_FLOAT_EQ(rest.x, 640 - 72 + 28); // 28 units lie beyond the right edge
     const eng::Vec2 at{rest.x + 20, rest.y + rest.h / 2};
     touch(eng::TouchPhase::Began, at, at);
-    runFrames(300);
+    runFor(300);
     EXPECT_FLOAT_EQ(arrow->canvasBounds().x, 640 - 72); // slid fully into view
     touch(eng::TouchPhase::Ended, at, at);
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(context().clConfig.currEstateIndex, 1); // not yet: 200 ms after the release
     EstateAnswer next;
     next.id = "530";
     next.name = "Next estate";
     serveEstate(next);
     servePhotos("530", 3);
-    runFrames(150);
+    runFor(150);
     EXPECT_EQ(context().clConfig.currEstateIndex, 2);
     EXPECT_EQ(context().clConfig.currEstateID, "530");
     EXPECT_EQ(context().currPageType, "apt_dett"); // the reloader keeps it
@@ -314,7 +314,7 @@ TEST_F(DetailScreen, TheBackButtonLeadsToTheResults) {
     enter("apt_dett");
     ASSERT_TRUE(settle());
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"lista_search"}));
 }
 

@@ -1,14 +1,15 @@
 #include "app/favourites.h"
 #include "app/header.h"
+#include "app/navigation.h"
 #include "engine/widgets/image_button.h"
-#include "tests/unit/header/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 #include <set>
 
 namespace app {
 namespace {
 
-class Header : public testing_support::UiFixture {
+class Header : public test::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -273,6 +274,34 @@ TEST_F(Header, ThePickerOpensClosesAndAFlagSwitchesTheLanguage) {
     EXPECT_TRUE(entered.empty());
     runFor(200);
     EXPECT_EQ(entered, std::vector<std::string>{"reloader"});
+}
+
+TEST_F(Header, TheHeaderKeepsItsPickerPanelForTheScreenItIsOn) {
+    show("apt_dett");
+    const auto first = context().header.languagePanel.lock();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), engine().scenes().current().get());
+    EXPECT_FLOAT_EQ(first->y, langPanelRestY);
+    // The flags are drawn inside it.
+    const auto flag = panelFlag();
+    ASSERT_TRUE(flag);
+    const eng::Group* holder = flag->parent();
+    while (holder != nullptr && holder != first.get()) {
+        holder = holder->parent();
+    }
+    EXPECT_EQ(holder, first.get());
+    // Opened, the kept panel is the one that moves.
+    tap(visibleImage("lang_sel_bg.png"));
+    runFor(750);
+    EXPECT_NEAR(first->y, langPanelShownY, 0.01);
+
+    // Another screen's header keeps its own panel; the first left with its screen.
+    show("apt_price");
+    const auto second = context().header.languagePanel.lock();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->parent(), engine().scenes().current().get());
+    EXPECT_TRUE(first->removed());
 }
 
 TEST_F(Header, AChosenFlagSlidesThePanelJustOutOfView) {

@@ -1,6 +1,7 @@
+#include "app/navigation.h"
 #include "app/shared_controls.h"
 #include "engine/widgets/image_button.h"
-#include "tests/unit/header/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 #include <ostream>
 #include <string>
@@ -8,9 +9,9 @@
 namespace app {
 namespace {
 
-using testing_support::localMoment;
+using test::localMoment;
 
-class SharedControls : public testing_support::UiFixture {
+class SharedControls : public test::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();

@@ -62,7 +62,7 @@ TEST_F(FavouritesScreen, DeletingDownToNoneReturnsToTheScreenItWasOpenedFrom) {
     entered.clear();
 
     answerList(listAnswer({list[1], list[2]}));
-    tap(deleteButton(1));
+    tapAt(deleteButton(1));
     ASSERT_TRUE(settle());
     EXPECT_EQ(context().clConfig.selectedEstates, (std::vector<std::string>{"2", "3"}));
     EXPECT_FALSE(textShown("Estate 1"));
@@ -71,9 +71,9 @@ TEST_F(FavouritesScreen, DeletingDownToNoneReturnsToTheScreenItWasOpenedFrom) {
     EXPECT_TRUE(entered.empty()); // the delete button's touch never reached the row
 
     answerList(listAnswer({list[2]}));
-    tap(deleteButton(1));
+    tapAt(deleteButton(1));
     ASSERT_TRUE(settle());
-    tap(deleteButton(1));
+    tapAt(deleteButton(1));
     ASSERT_TRUE(settle());
 
     const auto bodies = listBodies();
@@ -84,6 +84,24 @@ TEST_F(FavouritesScreen, DeletingDownToNoneReturnsToTheScreenItWasOpenedFrom) {
     EXPECT_TRUE(context().clConfig.selectedEstates.empty());
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].screen, "apt_dett");
+}
+
+TEST_F(FavouritesScreen, AReloadThatFindsNothingClearsTheCounter) {
+    context().clConfig.selectedEstates = {"1", "2", "3"};
+    answerList(listAnswer(estates(3)));
+    openFrom("init_search");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(textShown("3/3"));
+
+    // The two left are no longer offered for these dates.
+    answerList(emptyListAnswer);
+    tapAt(deleteButton(1));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(context().clConfig.selectedEstates, (std::vector<std::string>{"2", "3"}));
+    EXPECT_TRUE(textShown(page_lista_favoriti::noDataText));
+    EXPECT_FALSE(textShown("3/3"));
+    EXPECT_FALSE(imageShown("img_bg_contatore.png"));
+    EXPECT_TRUE(imageShown("img_btnbackdet.png"));
 }
 
 TEST_F(FavouritesScreen, EnteredWithNoFavouritesItPassesThroughTheReloaderToTheSearchForm) {
@@ -106,7 +124,7 @@ TEST_F(FavouritesScreen, ARowStoresOnlyTheEstateIdBeforeTheDetailOpens) {
     answerList(listAnswer(estates(2)));
     openFrom("lista_search");
     ASSERT_TRUE(settle());
-    tap(rowCentre(2));
+    tapAt(rowCentre(2));
     ASSERT_TRUE(settle());
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].screen, "apt_dett");

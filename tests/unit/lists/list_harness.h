@@ -1,22 +1,14 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/navigation.h"
-#include "app/startup.h"
-#include "engine/device/console.h"
 #include "engine/display/text.h"
-#include "engine/engine.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
+#include "tests/support/time_zone.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +53,7 @@ inline std::string thumbnailBytes() {
 
 // The list screens in-process: a headless engine and a fresh app context against a recording server. Screens
 // the lists lead to are stand-ins that note what the app state held when they were entered.
-class ListScreens : public ::testing::Test {
+class ListScreens : public test::AppHarness {
 protected:
     struct Entered {
         std::string screen;
@@ -71,56 +63,27 @@ protected:
     };
 
     void SetUp() override {
-        eng::setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
-        char pattern[] = "/tmp/soggiorno-lists-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir = dir;
+        AppHarness::SetUp();
         thumbnail = thumbnailBytes();
-
-        eng::EngineConfig config;
-        config.headless = true;
-        config.tempDir = tempDir;
-        config.device = {"TestPhone", "Linux", "1"};
-        engine_ = std::make_unique<eng::Engine>(config);
-        ASSERT_TRUE(engine_->ok());
-        initAppContext(context_, {server.url(), ""}, searchDay());
-        setContext(&context_);
-        context_.lbl = {{"mobileOrderBy", "Order by"},
-                        {"lblName", "Name"},
-                        {"lblPrice", "Price"},
-                        {"lblRating", "Rating"},
-                        {"mobileLoadingLista", "Looking for your stay"},
-                        {"mobilePgPreferitiTitle", "Your favourites"}};
-        registerScreens(engine_->scenes());
+        startEngine();
+        // 26 February 2013 at noon: the search runs from 5 to 8 March.
+        startContext({server.url(), ""}, test::localMoment(2013, 2, 26));
+        context().lbl = {{"mobileOrderBy", "Order by"},
+                         {"lblName", "Name"},
+                         {"lblPrice", "Price"},
+                         {"lblRating", "Rating"},
+                         {"mobileLoadingLista", "Looking for your stay"},
+                         {"mobilePgPreferitiTitle", "Your favourites"}};
+        registerScreens(engine().scenes());
         for (const char* type : {"apt_dett", "init_search", "contactus", "cl_login"}) {
             standIn(type);
         }
     }
 
-    void TearDown() override {
-        setContext(nullptr);
-        engine_.reset();
-        eng::setConsoleSink({});
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir, ignored);
-    }
-
-    // 26 February 2013 at noon: the search runs from 5 to 8 March.
-    static std::time_t searchDay() {
-        std::tm day{};
-        day.tm_year = 2013 - 1900;
-        day.tm_mon = 1;
-        day.tm_mday = 26;
-        day.tm_hour = 12;
-        day.tm_isdst = -1;
-        return std::mktime(&day);
-    }
-
     void standIn(const std::string& type) {
-        engine_->scenes().registerScene("page_" + type, [this, type] {
-            context_.currPageType = type;
-            const ClConfig& c = context_.clConfig;
+        engine().scenes().registerScene("page_" + type, [this, type] {
+            context().currPageType = type;
+            const ClConfig& c = context().clConfig;
             entered.push_back({type, c.currEstateID, c.currEstateIndex, c.lastListPosition});
             return eng::Group::create();
         });
@@ -146,44 +109,13 @@ protected:
         server.on("POST", listPath, fixture);
     }
 
-    void enter(const std::string& type) { engine_->scenes().gotoScene("page_" + type, eng::Effect::None); }
-
-    // Frames until the condition holds; gives up after 10 s of real time (a hung request, not a slow
-    // machine).
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (engine_->http().inFlight() > 0) {
-                engine_->http().wait(5);
-            }
-            engine_->step();
-        }
-        return true;
-    }
+    void enter(const std::string& type) { engine().scenes().gotoScene("page_" + type, eng::Effect::None); }
 
     // Until nothing is in flight or pending.
     bool settle() {
-        const bool done = runUntil([this] { return engine_->idle(); });
+        const bool done = runUntil([this] { return engine().idle(); });
         frames(2);
         return done;
-    }
-
-    void frames(int count) {
-        for (int n = 0; n < count; ++n) {
-            engine_->step();
-        }
-    }
-
-    void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start) {
-        engine_->stage().dispatchTouch({phase, at, start, 0});
-    }
-
-    void tap(eng::Vec2 at) {
-        touch(eng::TouchPhase::Began, at, at);
-        touch(eng::TouchPhase::Ended, at, at);
     }
 
     // A finger pressed at `from`, moved to `to` over several frames, held still, lifted: the list rests at
@@ -199,37 +131,6 @@ protected:
         frames(12); // 200 ms without moving: no momentum
         touch(eng::TouchPhase::Ended, to, from);
         frames(2);
-    }
-
-    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind, const std::string& containing) {
-        std::vector<eng::Stage::VisibleObject> found;
-        for (const auto& shown : engine_->stage().visibleObjects()) {
-            if (shown.object->kind() == kind && shown.object->label().find(containing) != std::string::npos) {
-                found.push_back(shown);
-            }
-        }
-        return found;
-    }
-
-    bool textShown(const std::string& text) { return !visible("text", text).empty(); }
-    bool imageShown(const std::string& file) { return !visible("image", file).empty(); }
-
-    // The centre of the nth visible image of that file (0 = the first drawn).
-    std::optional<eng::Vec2> imageCentre(const std::string& file, size_t nth = 0) {
-        const auto found = visible("image", file);
-        if (found.size() <= nth) {
-            return std::nullopt;
-        }
-        const eng::Rect& r = found[nth].bounds;
-        return eng::Vec2{r.x + r.w / 2, r.y + r.h / 2};
-    }
-
-    bool tapImage(const std::string& file, size_t nth = 0) {
-        const auto centre = imageCentre(file, nth);
-        if (centre) {
-            tap(*centre);
-        }
-        return centre.has_value();
     }
 
     // The middle of row i (from 1) of a list at its top.
@@ -253,32 +154,14 @@ protected:
         return bodies;
     }
 
-    bool consoleHas(const std::string& line) const {
-        for (const std::string& l : consoleLines) {
-            if (l == line) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     void writeCached(const std::string& id) {
-        std::ofstream out{std::filesystem::path{tempDir} / ("apt_img_" + id + ".jpg"), std::ios::binary};
+        std::ofstream out{std::filesystem::path{tempDir()} / ("apt_img_" + id + ".jpg"), std::ios::binary};
         out << thumbnail;
     }
 
-    eng::Engine& engine() { return *engine_; }
-    AppContext& context() { return context_; }
-
     test::RecordingServer server;
-    std::string tempDir;
     std::string thumbnail;
     std::vector<Entered> entered;
-    std::vector<std::string> consoleLines;
-
-private:
-    std::unique_ptr<eng::Engine> engine_;
-    AppContext context_;
 };
 
 } // namespace app::lists_test

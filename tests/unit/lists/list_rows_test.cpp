@@ -21,7 +21,7 @@ TEST_F(ListRows, AtTheTopOnlyTheFirstFourOfEightThumbnailsAreFetchedAndRowFiveAf
     enter("lista_search");
     ASSERT_TRUE(settle());
     EXPECT_EQ(thumbnailRequests(), thumbs({1, 2, 3, 4}));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path{tempDir} / "apt_img_4.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path{tempDir()} / "apt_img_4.jpg"));
     EXPECT_EQ(visible("image", "apt_img_").size(), 3u); // row 4 lies below the window
 
     drag(rowCentre(2), {rowCentre(2).x, rowCentre(2).y - 100});
@@ -89,7 +89,7 @@ TEST_F(ListRows, AFailedDownloadIsNotTriedAgainOnThisVisit) {
     enter("lista_search");
     ASSERT_TRUE(settle());
     EXPECT_TRUE(consoleHas("Network error - download failed"));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path{tempDir} / "apt_img_1.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path{tempDir()} / "apt_img_1.jpg"));
     drag(rowCentre(2), {rowCentre(2).x, rowCentre(2).y - 30});
     ASSERT_TRUE(settle());
     const auto requests = thumbnailRequests();
@@ -110,7 +110,7 @@ TEST_F(ListRows, AnAnswerThatIsNoPictureFailsLikeAMissingDownload) {
 
 TEST_F(ListRows, ACachedFileThatIsNoPictureIsFetchedAgain) {
     {
-        std::ofstream broken{std::filesystem::path{tempDir} / "apt_img_1.jpg", std::ios::binary};
+        std::ofstream broken{std::filesystem::path{tempDir()} / "apt_img_1.jpg", std::ios::binary};
         broken << "<html>oops</html>";
     }
     answerList(listAnswer(estates(1)));
@@ -119,7 +119,8 @@ TEST_F(ListRows, ACachedFileThatIsNoPictureIsFetchedAgain) {
     EXPECT_EQ(thumbnailRequests(), thumbs({1}));
     frames(40); // the image cache looks at files of the temporary folder again now and then
     EXPECT_TRUE(imageShown("apt_img_1.jpg"));
-    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path{tempDir} / "apt_img_1.jpg"), thumbnail.size());
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path{tempDir()} / "apt_img_1.jpg"),
+              thumbnail.size());
 }
 
 TEST_F(ListRows, AnIdThatIsNoNumberNamesNoFileAndFetchesNothing) {
@@ -130,7 +131,7 @@ TEST_F(ListRows, AnIdThatIsNoNumberNamesNoFileAndFetchesNothing) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(thumbnailRequests(), thumbs({2}));
     EXPECT_TRUE(consoleHas("thumbnail skipped: the estate id is not a number"));
-    for (const auto& entry : std::filesystem::directory_iterator{tempDir}) {
+    for (const auto& entry : std::filesystem::directory_iterator{tempDir()}) {
         EXPECT_EQ(entry.path().filename().string().find(".."), std::string::npos);
     }
     EXPECT_EQ(context().clConfig.lastEstateListIds,
@@ -222,7 +223,7 @@ TEST_F(ListRows, TheListComesBackWhereItWasAfterAVisitToAnEstate) {
     drag(rowCentre(3), {rowCentre(3).x, rowCentre(3).y - 405});
     ASSERT_TRUE(settle());
     // Row 4 now stands where row 2 stood.
-    tap({320, rowCentre(4).y - 405});
+    tapAt({320, rowCentre(4).y - 405});
     ASSERT_TRUE(settle());
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].currEstateID, "4");

@@ -3,6 +3,7 @@
 #include "tests/support/refusing_port.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace app::lists_test {
 namespace {
@@ -133,6 +134,41 @@ TEST_F(ResultsScreen, NothingFoundShowsOnlyTheHeaderTheDatesAndTheMessage) {
     EXPECT_FALSE(imageShown("img_btnbackdet.png"));
     EXPECT_FALSE(imageShown("img_btn_ordina.png"));
     EXPECT_FALSE(imageShown("img_bg_contatore.png"));
+}
+
+TEST_F(ResultsScreen, AReSortThatFindsNothingClearsTheCounterUntilRowsComeBack) {
+    answerList(listAnswer(estates(5)));
+    enter("lista_search");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(textShown("3/5"));
+    EXPECT_TRUE(imageShown("img_bg_contatore.png"));
+
+    answerList(emptyListAnswer);
+    ASSERT_TRUE(tapImage("img_btn_ordina.png"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(tapImage("img_ico_ordina_prezzo-decrescente.png"));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(textShown(page_lista_search::noDataText));
+    // As on a first answer with no rows: no counter, neither its old text nor its plate...
+    EXPECT_FALSE(textShown("/5"));
+    EXPECT_FALSE(imageShown("img_bg_contatore.png"));
+    // ... not even once the empty list has been dragged.
+    drag({320, 800}, {320, 500});
+    EXPECT_FALSE(textShown("/5"));
+    EXPECT_FALSE(textShown("0/0"));
+    EXPECT_FALSE(imageShown("img_bg_contatore.png"));
+    // The way to another order, and back, stays.
+    EXPECT_TRUE(imageShown("img_btn_ordina.png"));
+    EXPECT_TRUE(imageShown("img_btnbackdet.png"));
+
+    answerList(listAnswer(estates(2)));
+    ASSERT_TRUE(tapImage("img_btn_ordina.png"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(tapImage("img_ico_ordina_nome-crescente.png"));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(textShown("2/2"));
+    EXPECT_TRUE(imageShown("img_bg_contatore.png"));
+    EXPECT_FALSE(textShown(page_lista_search::noDataText));
 }
 
 TEST_F(ResultsScreen, AFailedRequestIsPrintedAndShownAsNoData) {

@@ -45,7 +45,7 @@ TEST_F(SortControl, AClosedDropDownTakesNoTouches) {
     ASSERT_TRUE(settle());
 
     // Where the choice stood, the list's row now takes the tap.
-    tap(*choice);
+    tapAt(*choice);
     ASSERT_TRUE(settle());
     EXPECT_EQ(listBodies().size(), 1u);
     EXPECT_EQ(context().clConfig.orderBy, "");

@@ -1,14 +1,14 @@
 #include "app/shared/date_steps.h"
-#include "tests/unit/header/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 #include <algorithm>
 
 namespace app {
 namespace {
 
-using testing_support::localMoment;
+using test::localMoment;
 
-class DateScreen : public testing_support::UiFixture {
+class DateScreen : public test::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();

@@ -1,5 +1,5 @@
 #include "app/shared/date_steps.h"
-#include "tests/unit/header/time_zone.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-using testing_support::FixedTimeZone;
+using test::FixedTimeZone;
 
 struct Ymd {
     int year;

@@ -1,6 +1,7 @@
+#include "app/navigation.h"
 #include "app/shared/inc_JSCal.h"
 #include "engine/display/group.h"
-#include "tests/unit/header/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,9 @@
 namespace app {
 namespace {
 
-using testing_support::localMoment;
+using test::localMoment;
 
-class SearchForm : public testing_support::UiFixture {
+class SearchForm : public test::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();

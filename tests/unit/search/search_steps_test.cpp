@@ -1,5 +1,5 @@
 #include "screens/search/search_steps.h"
-#include "tests/unit/header/time_zone.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace app {
 namespace {
 
 using namespace search_ui;
-using testing_support::FixedTimeZone;
-using testing_support::localMoment;
+using test::FixedTimeZone;
+using test::localMoment;
 
 class SearchSteps : public ::testing::Test {
 protected:

@@ -108,9 +108,9 @@ TEST_F(StartupRequests, TheSearchFormFollowsHalfASecondAfterTheLabels) {
     EXPECT_EQ(context().clConfig.langCode, "en");
     EXPECT_EQ(context().zoneList()[0].title, "All zones");
     EXPECT_EQ(context().clConfig.selectedZone.title, "All zones");
-    runFrames(450);
+    runFor(450);
     EXPECT_TRUE(entered.empty());
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, std::vector<std::string>{"init_search"});
     EXPECT_EQ(engine().scenes().currentName(), "page_init_search");
 }
@@ -173,7 +173,7 @@ TEST_F(StartupRequests, NoConnectionOffersOnlyExitWhichEndsTheAppWithZero) {
     EXPECT_TRUE(engine().alertShown());
     EXPECT_EQ(context().currPageType, "splash");
     EXPECT_EQ(engine().http().inFlight(), 0u);
-    runFrames(1000);
+    runFor(1000);
     EXPECT_FALSE(engine().quitRequested());
     EXPECT_TRUE(entered.empty());
     EXPECT_FALSE(engine().pressAlertButton("OK"));
@@ -188,12 +188,12 @@ TEST_F(StartupRequests, FailedLabelDownloadOffersRetryAndRetryFinishesThePass) {
     server.on("POST", "/webservice/contLabelXml.aspx", dropped);
     start(server.url());
     ASSERT_TRUE(runUntil([&] { return !visibleTexts(passFailedMessage).empty(); }));
-    EXPECT_TRUE(consoleHas("Network error - download failed: "));
+    EXPECT_TRUE(consoleHasLineStarting("Network error - download failed: "));
     EXPECT_TRUE(context().lbl.empty());
     EXPECT_EQ(context().currPageType, "init_search");
     // The styles of the good style download stay.
     EXPECT_EQ(context().css.num("defaultFontSize22"), 24);
-    runFrames(1000);
+    runFor(1000);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(engine().scenes().currentName(), "page_splash");
 
@@ -225,9 +225,9 @@ TEST_F(StartupRequests, LabelAnswerWithoutXmlKeepsTheLabelsAndOffersRetry) {
     server.on("POST", "/webservice/contLabelXml.aspx", test::Fixture::text("Server busy", 503, "text/plain"));
     start(server.url());
     ASSERT_TRUE(runUntil([&] { return !visibleTexts(passFailedMessage).empty(); }));
-    EXPECT_TRUE(consoleHas("Labels not read"));
+    EXPECT_TRUE(consoleHasLineStarting("Labels not read"));
     EXPECT_TRUE(context().lbl.empty());
-    runFrames(1000);
+    runFor(1000);
     EXPECT_TRUE(entered.empty());
 }
 
@@ -246,7 +246,7 @@ TEST_F(StartupRequests, LanguageChangePassesThroughTheReloaderBackToTheSameScree
 
     setLang(1);
     EXPECT_EQ(context().clConfig.langId, 1);
-    runFrames(450);
+    runFor(450);
     EXPECT_EQ(engine().scenes().currentName(), "page_init_search");
     ASSERT_TRUE(runUntil([&] { return engine().scenes().currentName() == "page_reloader"; }));
     // The reloader keeps the screen type it will go back to, and turns its indicator while the pass runs.

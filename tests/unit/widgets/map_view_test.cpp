@@ -79,9 +79,9 @@ protected:
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{30};
         while (engine().http().inFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
             engine().http().wait(20);
-            engine().step(kFrameMs);
+            engine().step(frameMs);
         }
-        engine().step(kFrameMs);
+        engine().step(frameMs);
     }
 
     // Made on first use; it outlives the engine, so the engine's kept-alive connections close first.

@@ -1,55 +1,33 @@
 #pragma once
-#include "engine/device/console.h"
 #include "engine/display/group.h"
 #include "engine/display/shape.h"
-#include "engine/engine.h"
+#include "tests/support/headless_engine.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace widgets_test {
 
 // A headless engine with a fresh temporary folder, an empty scene layer to build on, a recorded console, and
-// a finger to touch with. Time only passes when a test lets frames pass.
-class WidgetFixture : public ::testing::Test {
+// fingers to touch with. Time only passes when a test lets frames pass.
+class WidgetFixture : public test::HeadlessEngineTest {
 protected:
-    static constexpr double kFrameMs = 1000.0 / 60.0;
-
     void SetUp() override {
-        char pattern[] = "/tmp/soggiorno-widgets-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir_ = dir;
-        eng::EngineConfig config;
-        config.headless = true;
-        config.tempDir = tempDir_;
-        config.device = {"TestPhone", "Linux", "1"};
-        engine_ = std::make_unique<eng::Engine>(config);
-        ASSERT_TRUE(engine_->ok());
-        eng::setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
+        HeadlessEngineTest::SetUp();
+        startEngine();
         scene_ = eng::Group::create();
-        engine_->stage().sceneLayer()->insert(scene_);
+        engine().stage().sceneLayer()->insert(scene_);
     }
 
     void TearDown() override {
-        eng::setConsoleSink({});
         scene_.reset();
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
+        HeadlessEngineTest::TearDown();
     }
 
-    eng::Engine& engine() { return *engine_; }
-    eng::Stage& stage() { return engine_->stage(); }
+    eng::Stage& stage() { return engine().stage(); }
     eng::Group& scene() { return *scene_; }
-    const std::string& tempDir() const { return tempDir_; }
 
+    // Multi-touch: each finger (id) remembers where it began.
     void touch(eng::TouchPhase phase, eng::Vec2 pos, int id = 0) {
         eng::TouchEvent e;
         e.phase = phase;
@@ -59,7 +37,7 @@ protected:
         }
         e.start = starts_[id];
         e.id = id;
-        engine_->stage().dispatchTouch(e);
+        engine().stage().dispatchTouch(e);
     }
     void press(eng::Vec2 p, int id = 0) { touch(eng::TouchPhase::Began, p, id); }
     void moveTo(eng::Vec2 p, int id = 0) { touch(eng::TouchPhase::Moved, p, id); }
@@ -81,29 +59,6 @@ protected:
             release(to);
         }
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_->step(kFrameMs);
-        }
-    }
-    void runFor(double ms) {
-        for (double passed = 0; passed < ms; passed += kFrameMs) {
-            engine_->step(kFrameMs);
-        }
-    }
-
-    // Visible objects of one kind whose label contains `text`.
-    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind, const std::string& text = "") {
-        std::vector<eng::Stage::VisibleObject> out;
-        for (const auto& v : engine_->stage().visibleObjects()) {
-            if (v.object->kind() == kind && v.object->label().find(text) != std::string::npos) {
-                out.push_back(v);
-            }
-        }
-        return out;
-    }
-    static eng::Vec2 centreOf(const eng::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
     // A touch target that counts what reaches it (something for a claimed touch to fall through to).
     struct Counter {
@@ -133,12 +88,8 @@ protected:
         return r;
     }
 
-    std::vector<std::string> consoleLines;
-
 private:
-    std::unique_ptr<eng::Engine> engine_;
     eng::GroupRef scene_;
-    std::string tempDir_;
     std::map<int, eng::Vec2> starts_;
 };
 

@@ -1,0 +1,237 @@
+#include "app/shared/inc_utils_overlay.h"
+
+#include "app/app_context.h"
+#include "app/navigation.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "engine/engine.h"
+#include "engine/widgets/image_button.h"
+
+namespace app {
+namespace {
+
+constexpr const char* dimImage = "img_bg_oscura.png";
+constexpr const char* panelImage = "img_bg_input.png";
+constexpr const char* closeImage = "img_btn_chiudi.png";
+constexpr const char* closePressedImage = "img_btn_chiudi_hov.png";
+constexpr eng::Color titleColour{51, 51, 102, 255};
+constexpr eng::Color inputTextColour{51, 51, 102, 255};
+constexpr float titleTop{22};
+constexpr float titleMaxWidth{eng::canvasWidth - 2 * (FKB_closeIconSize + 30)};
+constexpr float closeIconRight{eng::canvasWidth - 10};
+constexpr float closeIconTop{16};
+
+// The slots hold weak references: the overlay belongs to the screen it was opened on and dies with it.
+struct OverlaySlots {
+    std::weak_ptr<eng::Group> gr;
+    std::weak_ptr<eng::Group> inputBg;
+    std::weak_ptr<eng::TextInput> txt;
+    std::weak_ptr<eng::Timer> slideTimer;
+    std::weak_ptr<eng::Timer> focusTimer;
+};
+
+OverlaySlots& slots() {
+    static OverlaySlots overlay;
+    return overlay;
+}
+
+void cancelTimer(const std::weak_ptr<eng::Timer>& weak) {
+    if (const auto timer = weak.lock()) {
+        timer->cancel();
+    }
+}
+
+// The screen the field stands on: its top-most ancestor below the stage's scene layer.
+eng::GroupRef screenOf(const eng::DisplayObject& object) {
+    const eng::Group* sceneLayer = eng::Engine::current().stage().sceneLayer().get();
+    const eng::DisplayObject* at = &object;
+    while (at->parent() != nullptr && at->parent() != sceneLayer) {
+        at = at->parent();
+    }
+    if (at == &object) {
+        return ctx().screenGroup.lock();
+    }
+    return std::static_pointer_cast<eng::Group>(const_cast<eng::DisplayObject*>(at)->shared_from_this());
+}
+
+eng::ImageRef dimmingLayer() {
+    auto dim = eng::Image::create(dimImage, eng::canvasWidth, eng::canvasHeight);
+    dim->alpha = FKB_dimAlpha;
+    // Every touch stops here: nothing under the overlay reacts while it is open.
+    dim->setTouchHandler([](const eng::TouchEvent&) { return true; });
+    return dim;
+}
+
+// Commit: the field takes the input's text, keeps its text's anchor, and the overlay closes with the
+// callback.
+void commit(const std::weak_ptr<FormTextField>& weakField, eng::Vec2 textPlace,
+            const FormEditCallback& onEdit) {
+    const auto input = slots().txt.lock();
+    if (!input) {
+        return;
+    }
+    if (const auto field = weakField.lock()) {
+        field->setText(input->text());
+        field->placeText(textPlace);
+    }
+    FKB_close(onEdit);
+}
+
+eng::GroupRef buildPanel(const std::string& title, std::function<void()> onClose) {
+    auto panel = eng::Group::create();
+    const auto height = static_cast<float>(ctx().css.num("FKB_txtBgHeigth"));
+    auto background = eng::Image::create(panelImage, eng::canvasWidth, height);
+    background->setPosition(0, FKB_panelImageOffsetY);
+    panel->insert(background);
+
+    eng::TextStyle style;
+    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize30"));
+    style.weight = eng::FontWeight::Bold;
+    style.color = titleColour;
+    auto caption = eng::Text::create(title, style);
+    caption->setAnchor(0.5f, 0);
+    caption->setPosition(eng::canvasWidth / 2, titleTop);
+    if (const float width = caption->measuredWidth(); width > titleMaxWidth) {
+        caption->xScale = titleMaxWidth / width;
+    }
+    panel->insert(caption);
+
+    eng::ImageButton::Options close;
+    close.normal = closeImage;
+    close.pressed = closePressedImage;
+    close.width = FKB_closeIconSize;
+    close.height = FKB_closeIconSize;
+    close.onRelease = std::move(onClose);
+    auto icon = eng::ImageButton::create(std::move(close));
+    icon->setAnchor(1, 0);
+    icon->setPosition(closeIconRight, closeIconTop);
+    panel->insert(icon);
+    return panel;
+}
+
+eng::TextInputRef buildInput(const std::string& text, bool multiLine, bool masked,
+                             std::function<void(const std::string&)> onSubmit) {
+    eng::TextInput::Options options;
+    options.kind = multiLine ? eng::TextInput::Kind::MultiLine
+                             : (masked ? eng::TextInput::Kind::Secure : eng::TextInput::Kind::SingleLine);
+    options.width = eng::canvasWidth - 2 * FKB_inputSideMargin;
+    options.height = static_cast<float>(ctx().css.num(multiLine ? "FKB_txtBoxHeigth" : "FKB_txtHeigth"));
+    options.fontSize = static_cast<float>(ctx().css.num("FKB_txtFontSize"));
+    options.text = text;
+    options.textColor = inputTextColour;
+    if (!multiLine) {
+        options.onSubmit = std::move(onSubmit);
+    }
+    return eng::TextInput::create(std::move(options));
+}
+
+eng::TweenSpec slideUpFrom(float y) {
+    eng::TweenSpec spec;
+    spec.to = {{eng::Prop::Y, y - FKB_slideDistance}};
+    spec.durationMs = FKB_slideMs;
+    spec.easing = eng::Easing::OutCubic;
+    return spec;
+}
+
+} // namespace
+
+eng::GroupRef FKB_gr() {
+    auto group = slots().gr.lock();
+    return group && !group->removed() ? group : nullptr;
+}
+
+eng::GroupRef FKB_inputBg() {
+    return FKB_gr() ? slots().inputBg.lock() : nullptr;
+}
+
+eng::TextInputRef FKB_txt() {
+    auto input = slots().txt.lock();
+    return input && !input->removed() ? input : nullptr;
+}
+
+void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditCallback onEdit,
+              bool multiLine, bool masked, eng::Vec2 textPlace) {
+    FKB_destroy();
+    if (!field) {
+        return;
+    }
+    const eng::GroupRef screen = screenOf(*field);
+    if (!screen) {
+        return;
+    }
+    std::weak_ptr<FormTextField> weakField = field;
+    auto commitEdit = [weakField, textPlace, onEdit] { commit(weakField, textPlace, onEdit); };
+
+    auto overlay = eng::Group::create();
+    overlay->name = "FKB_gr";
+    overlay->insert(dimmingLayer());
+
+    const auto panelTop = static_cast<float>(ctx().css.num("FKB_txtBgY"));
+    auto panel = buildPanel(title, commitEdit);
+    panel->setPosition(0, panelTop + FKB_slideDistance);
+    overlay->insert(panel);
+
+    auto input =
+        buildInput(field->text(), multiLine, masked, [commitEdit](const std::string&) { commitEdit(); });
+    input->setPosition(FKB_inputSideMargin, panelTop + FKB_inputOffsetY + FKB_slideDistance);
+    overlay->insert(input);
+
+    screen->insert(overlay);
+    OverlaySlots& overlaySlots = slots();
+    overlaySlots.gr = overlay;
+    overlaySlots.inputBg = panel;
+    overlaySlots.txt = input;
+    std::weak_ptr<eng::Group> weakOverlay = overlay;
+    overlaySlots.slideTimer = stashTimer("FKB_slideUp", FKB_slideDelayMs, [weakOverlay] {
+        if (weakOverlay.lock() == FKB_gr()) {
+            FKB_slideUp();
+        }
+    });
+}
+
+void FKB_slideUp() {
+    const auto panel = FKB_inputBg();
+    const auto input = FKB_txt();
+    if (!panel || !input) {
+        return;
+    }
+    stashTween("FKB_slideInput", input, slideUpFrom(input->y));
+    stashTween("FKB_slidePanel", panel, slideUpFrom(panel->y));
+    std::weak_ptr<eng::TextInput> weakInput = input;
+    slots().focusTimer = stashTimer("FKB_setFocus", FKB_focusAfterSlideMs, [weakInput] {
+        if (weakInput.lock() == FKB_txt()) {
+            FKB_setFocus();
+        }
+    });
+}
+
+void FKB_setFocus() {
+    if (const auto input = FKB_txt()) {
+        input->focus();
+    }
+}
+
+void FKB_close(FormEditCallback onEdit) {
+    if (const auto input = FKB_txt()) {
+        input->blur();
+    }
+    FKB_destroy();
+    if (onEdit) {
+        stashTimer("FKB_callback", FKB_callbackDelayMs, std::move(onEdit));
+    }
+}
+
+void FKB_destroy() {
+    OverlaySlots& overlaySlots = slots();
+    cancelTimer(overlaySlots.slideTimer);
+    cancelTimer(overlaySlots.focusTimer);
+    if (const auto input = overlaySlots.txt.lock()) {
+        input->removeSelf();
+    }
+    if (const auto overlay = overlaySlots.gr.lock()) {
+        overlay->removeSelf();
+    }
+    overlaySlots = {};
+}
+
+} // namespace app

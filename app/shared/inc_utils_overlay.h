@@ -1,0 +1,45 @@
+#pragma once
+#include "app/shared/inc_utils_field.h"
+#include "engine/display/group.h"
+#include "engine/widgets/text_input.h"
+
+#include <string>
+
+// The input overlay: a dimmed full-screen layer with a panel that slides up from below the canvas carrying a
+// native text input, a title and a close icon. At most one is open; it lies above everything on the screen
+// and goes with the screen.
+namespace app {
+
+// How far below its place the overlay is built, and how it slides in.
+inline constexpr float FKB_slideDistance{900};
+inline constexpr double FKB_slideDelayMs{100};
+inline constexpr double FKB_slideMs{500};
+inline constexpr double FKB_focusAfterSlideMs{600};
+inline constexpr double FKB_callbackDelayMs{1};
+inline constexpr float FKB_dimAlpha{0.1f};
+inline constexpr float FKB_inputSideMargin{50};
+inline constexpr float FKB_inputOffsetY{70};
+inline constexpr float FKB_panelImageOffsetY{10};
+inline constexpr float FKB_closeIconSize{46};
+
+// The three slots: the whole overlay, its panel and its native input; empty while closed.
+eng::GroupRef FKB_gr();
+eng::GroupRef FKB_inputBg();
+eng::TextInputRef FKB_txt();
+
+// Opens the overlay for the field (removing any open one unsaved first): the dimming layer that takes every
+// touch, the panel and the native input prefilled with the field's text, built 900 units below their place;
+// 100 ms later FKB_slideUp. `textPlace` is where the field's text is anchored again at commit.
+void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditCallback onEdit,
+              bool multiLine, bool masked, eng::Vec2 textPlace);
+// Slides the native input and the panel 900 units up over 0.5 s (out-cubic, both kept in the tween stash);
+// 600 ms after it starts, FKB_setFocus.
+void FKB_slideUp();
+// Gives the keyboard focus to the native input.
+void FKB_setFocus();
+// Takes the keyboard focus away, FKB_destroy, and 1 ms later the callback when one is given.
+void FKB_close(FormEditCallback onEdit = {});
+// Removes the native input and then the whole overlay; nothing for what is already gone.
+void FKB_destroy();
+
+} // namespace app

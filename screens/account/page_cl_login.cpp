@@ -1,0 +1,150 @@
+#include "screens/account/page_cl_login.h"
+
+#include "app/app_context.h"
+#include "app/client.h"
+#include "app/header.h"
+#include "app/navigation.h"
+#include "app/shared/inc_utils.h"
+#include "app/shared/request_frame.h"
+#include "app/shared_controls.h"
+#include "engine/device/console.h"
+#include "engine/engine.h"
+#include "screens/account/form_answers.h"
+#include "screens/account/form_screen.h"
+
+#include <optional>
+
+namespace app::page_cl_login {
+namespace {
+
+using namespace account;
+
+constexpr float greyButtonGap{20};
+constexpr float firstRowGap{68};
+constexpr float rowDistance{50}; // the login rows stand 50 units apart
+constexpr float messageGap{30};
+
+// The screen's own state, living as long as the screen's drawing.
+struct LoginScreen {
+    std::weak_ptr<eng::Group> form; // grey button, captions and fields: removed once logged in
+    FormRow username;
+    FormRow password;
+    FormCheck check;
+    MessageLineRef message;
+    std::optional<SubmitArea> submit;
+    eng::HttpRequestRef request;
+};
+using StateRef = std::shared_ptr<LoginScreen>;
+
+void toPasswordRecovery() {
+    timedScreenChange("loginToRecovery", "cl_pwdrecovery", eng::Effect::CrossFade, 0);
+}
+
+// The grey button and the two rows; returns the lower edge of the password row.
+float drawForm(LoginScreen& state, eng::Group& form, float top, const std::weak_ptr<LoginScreen>& weak) {
+    const FormEditCallback formInputCallback = [weak] {
+        if (const auto self = weak.lock()) {
+            self->check.recheck();
+        }
+    };
+    drawGreyButton(form, "Forgotten your password?", top + greyButtonGap, toPasswordRecovery);
+    const float firstRow = top + greyButtonGap + greyButtonHeight + firstRowGap - rowDistance;
+    state.username = drawFormRow(form, "Username:", "Username", firstRow, formInputCallback);
+    state.password =
+        drawFormRow(form, "Password:", "Password", firstRow + rowDistance, formInputCallback, {}, true);
+    state.check.required(state.username.checked());
+    state.check.required(state.password.checked());
+    return firstRow + rowDistance + formFieldHeight();
+}
+
+void loggedIn(LoginScreen& state, ClientLogin login) {
+    keepClientLogin(ctx().clConfig, std::move(login));
+    state.message->setText(clientGreeting(ctx().clConfig.clDett));
+    if (const auto form = state.form.lock()) {
+        form->removeSelf();
+    }
+    state.submit->remove();
+    timedScreenChange("loginReturn", returnTarget(), eng::Effect::CrossFade, greetingMs);
+}
+
+void answered(LoginScreen& state, const std::string& answer) {
+    const eng::XmlCharset charset = eng::charsetForLang(ctx().clConfig.langId);
+    LoginOutcome outcome = readLoginAnswer(answer, charset);
+    if (outcome.client) {
+        loggedIn(state, std::move(*outcome.client));
+        return;
+    }
+    if (outcome.wrongCredentials()) {
+        state.message->setText(ctx().label("mobileMsg_WrongUsernameOrPassword"));
+    } else {
+        if (!hasErrorTag(answer)) {
+            eng::console("login: the answer is not a client record");
+        }
+        state.message->setText(shownCode(outcome.code, charset));
+    }
+    state.submit->showButton();
+}
+
+void sendLogin(const StateRef& state) {
+    const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
+                                        {"action", "login"},
+                                        {"client_login", state->username.field->text()},
+                                        {"client_pwd", state->password.field->text()}};
+    std::weak_ptr<LoginScreen> weak = state;
+    state->request = sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, loginPage, "POST", fields,
+        [weak](const eng::HttpResponse& response) {
+            if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
+                return; // the loading indicator stays in the button's place
+            }
+            const auto self = weak.lock();
+            if (!self || ctx().currPageType != screenType) {
+                return; // the user has left
+            }
+            answered(*self, response.text);
+        });
+}
+
+void pressLogin(const std::weak_ptr<LoginScreen>& weak) {
+    const auto state = weak.lock();
+    if (!state || !state->check.run()) {
+        return;
+    }
+    state->submit->showLoading();
+    sendLogin(state);
+}
+
+} // namespace
+
+eng::GroupRef create() {
+    AppContext& app = ctx();
+    // A return from the recovery screen, or a rebuild here, keeps the screen the user first came from.
+    if (app.currPageType != screenType && app.currPageType != "cl_pwdrecovery") {
+        app.prevPageType = app.currPageType;
+    }
+    app.currPageType = screenType;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates();
+    const float top = drawFormTitle(*screen, "Login");
+
+    auto state = StateKeeper::keep(*screen, std::make_shared<LoginScreen>());
+    std::weak_ptr<LoginScreen> weak = state;
+    auto form = eng::Group::create();
+    form->name = "loginForm";
+    screen->insert(form);
+    state->form = form;
+    const float formBottom = drawForm(*state, *form, top, weak);
+
+    state->message = createMessageLine(*screen, formBottom + messageGap, MessageLine::Height::TwoLines);
+    if (!app.clConfig.lastError.empty()) {
+        state->message->setText(app.clConfig.lastError);
+        app.clConfig.lastError.clear(); // shown once
+    }
+    state->submit.emplace(*screen, "Login", [weak] { pressLogin(weak); });
+    state->submit->showButton();
+    return screen;
+}
+
+} // namespace app::page_cl_login

@@ -1,0 +1,147 @@
+#include "screens/account/page_contactus.h"
+
+#include "app/favourites.h"
+#include "app/header.h"
+#include "app/navigation.h"
+#include "app/shared/inc_JSCal.h"
+#include "app/shared/inc_utils.h"
+#include "app/shared_controls.h"
+#include "engine/device/console.h"
+#include "engine/engine.h"
+#include "screens/account/form_answers.h"
+#include "screens/account/form_screen.h"
+#include "screens/account/guest_form.h"
+
+#include <optional>
+
+namespace app::page_contactus {
+namespace {
+
+using namespace account;
+
+constexpr float formGap{16};
+constexpr float checkBoxGap{20}; // between the call-back caption's end and its check box
+constexpr float callBackCaptionMaxWidth{formRight - captionLeft - checkBoxGap - checkBoxSize};
+constexpr float messageGap{22};
+
+struct ContactScreen {
+    std::weak_ptr<eng::Group> form; // the rows and the check box: removed once answered
+    GuestForm guest;
+    CheckBoxRef callBack;
+    FormCheck check;
+    MessageLineRef message;
+    std::optional<SubmitArea> submit;
+    eng::HttpRequestRef request;
+};
+using StateRef = std::shared_ptr<ContactScreen>;
+
+// The call-back row: its caption (the label as it is, no colon) and the check box 20 units after its end.
+float drawCallBackRow(ContactScreen& state, eng::Group& form, float top) {
+    const float height = checkBoxSize;
+    auto caption = eng::Text::create(ctx().label("mobileFormVuoiEssereRichiamato"),
+                                     boldStyle("defaultFontSize30", captionNormalColour));
+    caption->setAnchor(0, 0.5f);
+    caption->setPosition(captionLeft, top + height / 2);
+    squeezeToWidth(*caption, callBackCaptionMaxWidth);
+    form.insert(caption);
+    const float captionEnd = captionLeft + caption->measuredWidth() * caption->xScale;
+    state.callBack = FROM_createCheckBox(captionEnd + checkBoxGap, top, form);
+    return top + height;
+}
+
+float drawForm(const StateRef& state, eng::Group& form, float top) {
+    std::weak_ptr<ContactScreen> weak = state;
+    const FormEditCallback formInputCallback = [weak] {
+        if (const auto self = weak.lock()) {
+            self->check.recheck();
+        }
+    };
+    const float rowsBottom =
+        drawGuestForm(form, state->guest, top, formInputCallback, ctx().css.FKB_setFakeInputText);
+    addGuestChecks(state->check, state->guest);
+    return drawCallBackRow(*state, form, rowsBottom + static_cast<float>(ctx().css.num("FKB_txtPadY")));
+}
+
+// Whatever the outcome: the message, the form and the button gone (no retry on this visit), and in 3 s back.
+void answered(ContactScreen& state, bool accepted) {
+    state.message->setText(accepted ? receivedText : failedText);
+    if (accepted) {
+        ctx().clConfig.selectedEstates.clear(); // the header shows the new count from the next screen on
+    }
+    if (const auto form = state.form.lock()) {
+        form->removeSelf();
+    }
+    state.submit->remove();
+    timedScreenChange("contactReturn", returnTarget(), eng::Effect::CrossFade, returnMs);
+}
+
+void sendContact(const StateRef& state) {
+    std::vector<FormField> fields = searchFields(ctx().clConfig);
+    const std::vector<FormField> guest = guestFields(state->guest);
+    fields.insert(fields.end(), guest.begin(), guest.end());
+    if (state->callBack && state->callBack->ticked()) {
+        fields.push_back({"special_request", callBackRequest});
+    }
+    std::weak_ptr<ContactScreen> weak = state;
+    state->request = sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, contactPage, "POST",
+                                      fields, [weak](const eng::HttpResponse& response) {
+                                          const bool delivered = frameAnswerOk(
+                                              response, [](const std::string& line) { eng::console(line); });
+                                          const auto self = weak.lock();
+                                          if (!self || ctx().currPageType != screenType) {
+                                              return; // the user has left
+                                          }
+                                          answered(*self, delivered && contactAccepted(response.text));
+                                      });
+}
+
+void pressSubmit(const std::weak_ptr<ContactScreen>& weak) {
+    const auto state = weak.lock();
+    if (!state || !state->check.run()) {
+        return;
+    }
+    state->submit->showLoading();
+    sendContact(state);
+}
+
+} // namespace
+
+std::vector<FormField> searchFields(const ClConfig& config) {
+    return {{"lang", std::to_string(config.langId)},
+            {"id", config.currEstateID},
+            {"preflist", selectedEstatesToString("|")},
+            {"dtS", JSCal::dateToString(config.dataCheckin)},
+            {"dtE", JSCal::dateToString(config.dataCheckout)},
+            {"numPers_adult", std::to_string(config.guestsNum)},
+            {"numPers_childOver", "0"},
+            {"numPers_childMin", "0"}};
+}
+
+eng::GroupRef create() {
+    AppContext& app = ctx();
+    // A rebuild in place (a language switch) keeps the screen the user came from.
+    if (app.currPageType != screenType) {
+        app.prevPageType = app.currPageType;
+    }
+    app.currPageType = screenType;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates();
+    const float top = drawFormTitle(*screen, "Contact us", "Fill the form below");
+
+    auto state = StateKeeper::keep(*screen, std::make_shared<ContactScreen>());
+    std::weak_ptr<ContactScreen> weak = state;
+    auto form = eng::Group::create();
+    form->name = "contactForm";
+    screen->insert(form);
+    state->form = form;
+    const float formBottom = drawForm(state, *form, top + formGap);
+
+    state->message = createMessageLine(*screen, formBottom + messageGap, MessageLine::Height::TwoLines);
+    state->submit.emplace(*screen, "Submit", [weak] { pressSubmit(weak); });
+    state->submit->showButton();
+    return screen;
+}
+
+} // namespace app::page_contactus

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/display/group.h"
+
+// The extra-info screen: the estate's sleeps, further information, amenity icons and description in a scroll
+// area between the estate header and the footer, from a fresh plain estate request on every visit.
+namespace app::page_apt_extrainfo {
+
+eng::GroupRef create();
+
+} // namespace app::page_apt_extrainfo

@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/engine.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A headless engine for one test: a temporary folder of its own, the console recorded in consoleLines, time
+// that passes only frame by frame, and a finger. Derived fixtures build the engine (startEngine) in their
+// SetUp or in the test, once they know the device.
+class HeadlessEngineTest : public ::testing::Test {
+protected:
+    static constexpr double frameMs{1000.0 / 60.0};
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The engine over the test's temporary folder, as a phone of that kind; fails the test when it cannot
+    // draw.
+    void startEngine(eng::DeviceInfo device = {"TestPhone", "Linux", "1"});
+
+    // Frames until the condition holds, with real waits only while a request is in flight; gives up after 10
+    // s of real time (a hung request, not a slow machine).
+    bool runUntil(const std::function<bool()>& condition);
+    // Lets virtual time pass, one 60 Hz frame at a time.
+    void runFor(double ms);
+    void frames(int count);
+
+    // The visible objects of one kind whose label contains the text.
+    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind,
+                                                   const std::string& containing = "") const;
+    bool textShown(const std::string& containing) const;
+    bool imageShown(const std::string& containing) const;
+    // How many visible images are of exactly this file.
+    std::size_t imagesNamed(const std::string& file) const;
+    // The centre of the nth visible image of exactly this file (0 = the first drawn).
+    std::optional<eng::Vec2> imageCentre(const std::string& file, std::size_t nth = 0) const;
+    static eng::Vec2 centreOf(const eng::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+    void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start);
+    // A touch that begins and ends at one point, with no frame between.
+    void tapAt(eng::Vec2 at);
+    // Taps the centre of the nth visible image of exactly this file; false when there is none.
+    bool tapImage(const std::string& file, std::size_t nth = 0);
+
+    bool consoleHas(const std::string& line) const;
+    bool consoleHasLineStarting(const std::string& start) const;
+
+    eng::Engine& engine() const { return *engine_; }
+    const std::string& tempDir() const { return folder_.path(); }
+
+    std::vector<std::string> consoleLines;
+
+private:
+    TempFolder folder_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+} // namespace test

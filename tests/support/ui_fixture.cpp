@@ -1,0 +1,110 @@
+#include "tests/support/ui_fixture.h"
+
+#include "app/header.h"
+#include "app/navigation.h"
+
+namespace test {
+
+void UiFixture::SetUp() {
+    AppHarness::SetUp();
+    zone_ = std::make_unique<FixedTimeZone>("Europe/Rome");
+    startEngine();
+    startContext({"http://127.0.0.1:9", ""}, localMoment(2013, 3, 1, 10, 0));
+    app::AppContext& c = context();
+    c.lbl = {
+        {"lblZone", "Zone"},
+        {"lblDay", "Day"},
+        {"lblMonth", "Month"},
+        {"lblYear", "Year"},
+        {"mobileNumOfNights", "Nights"},
+        {"mobileNumOfGuests", "Guests"},
+        {"mobileSearchAccomodation", "Search apartments"},
+        {"mobileCheckInDate", "Check-in"},
+        {"mobileCheckOutDate", "Check-out"},
+        {"mobileSetDate", "Confirm"},
+        {"mobileDateFrom", "From"},
+        {"mobileDateTo", "to"},
+        {"mobileFor", "for"},
+        {"mobileWelcome", "Welcome"},
+        {"mobileSearchAllZones", "Search all the zones"},
+    };
+    c.zoneList().front().title = "Search all the zones";
+    c.clConfig.selectedZone = c.zoneList().front();
+    app::registerScreens(engine().scenes());
+}
+
+void UiFixture::TearDown() {
+    AppHarness::TearDown();
+    zone_.reset();
+}
+
+void UiFixture::recordScreen(const std::string& type) {
+    engine().scenes().registerScene("page_" + type, [this, type] {
+        entered.push_back(type);
+        const app::AppContext& c = context();
+        stashesEmptyOnEntry.push_back(c.timerStash.empty() && c.transitionStash.empty() && c.gtStash.empty());
+        app::ctx().currPageType = type;
+        return app::newScreenGroup();
+    });
+}
+
+void UiFixture::registerHeaderScreen(const std::string& type) {
+    engine().scenes().registerScene("page_" + type, [type] {
+        app::ctx().currPageType = type;
+        eng::GroupRef screen = app::newScreenGroup();
+        app::getMainMenu(screen);
+        return screen;
+    });
+}
+
+void UiFixture::show(const std::string& type) {
+    ASSERT_TRUE(engine().scenes().gotoScene("page_" + type, eng::Effect::None));
+    engine().step();
+}
+
+void UiFixture::tap(const eng::DisplayObjectRef& object) {
+    ASSERT_TRUE(object);
+    tapAt(centreOf(*object));
+}
+
+std::vector<std::shared_ptr<eng::Text>> UiFixture::visibleTexts(const std::string& text) const {
+    std::vector<std::shared_ptr<eng::Text>> found;
+    for (const auto& shown : engine().stage().visibleObjects()) {
+        if (auto t = std::dynamic_pointer_cast<eng::Text>(shown.object); t && t->text() == text) {
+            found.push_back(t);
+        }
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<eng::Image>> UiFixture::visibleImages(const std::string& file) const {
+    std::vector<std::shared_ptr<eng::Image>> found;
+    for (const auto& shown : engine().stage().visibleObjects()) {
+        if (auto i = std::dynamic_pointer_cast<eng::Image>(shown.object); i && i->fileName() == file) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+std::shared_ptr<eng::Text> UiFixture::visibleText(const std::string& text) const {
+    auto found = visibleTexts(text);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::shared_ptr<eng::Image> UiFixture::visibleImage(const std::string& file) const {
+    auto found = visibleImages(file);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::vector<std::shared_ptr<eng::Image>> UiFixture::imagesOnScreen(const std::string& file) {
+    std::vector<std::shared_ptr<eng::Image>> found;
+    for (auto& image : allOnScreen<eng::Image>()) {
+        if (image->fileName() == file) {
+            found.push_back(image);
+        }
+    }
+    return found;
+}
+
+} // namespace test

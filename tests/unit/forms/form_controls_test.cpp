@@ -1,0 +1,450 @@
+#include "app/shared/inc_utils.h"
+#include "tests/unit/forms/forms_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace app::forms_test {
+namespace {
+
+constexpr float fieldX{310};
+constexpr float firstFieldY{400};
+constexpr float rowStep{46};
+
+// A screen with the booking form's fields (name, surname, e-mail, confirmation) and a check box, its form
+// check in that order, and the live re-check as its formInputCallback.
+struct TestForm {
+    std::vector<FormTextFieldRef> fields;
+    std::vector<eng::TextRef> captions;
+    CheckBoxRef box;
+    FormCheck check;
+    int edits{0};
+};
+
+class FormControls : public FormsHarness {
+protected:
+    void SetUp() override {
+        FormsHarness::SetUp();
+        engine().scenes().registerScene("page_formtest", [this] { return buildForm(); });
+    }
+
+    eng::GroupRef buildForm() {
+        context().currPageType = "formtest";
+        eng::GroupRef screen = newScreenGroup();
+        form_ = std::make_shared<TestForm>();
+        std::weak_ptr<TestForm> weak = form_;
+        const FormEditCallback formInputCallback = [weak] {
+            if (const auto form = weak.lock()) {
+                ++form->edits;
+                form->check.recheck();
+            }
+        };
+        const std::vector<std::string> titles{"Name", "Surname", "E-mail", "Confirm e-mail"};
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const float y = firstFieldY + rowStep * static_cast<float>(i);
+            eng::TextStyle style;
+            style.color = captionNormalColour;
+            auto caption = eng::Text::create(titles[i] + ":", style);
+            caption->setPosition(20, y);
+            screen->insert(caption);
+            form_->captions.push_back(caption);
+            form_->fields.push_back(FKB_createTextInput(fieldX, y, 300, 36, "", *screen, titles[i],
+                                                        formInputCallback, false, masked_ && i == 1));
+        }
+        form_->box = FROM_createCheckBox(200, 700, *screen);
+        form_->check.required({form_->fields[0], form_->captions[0]});
+        form_->check.required({form_->fields[1], form_->captions[1]});
+        form_->check.emailGroup({form_->fields[2], form_->captions[2]},
+                                {form_->fields[3], form_->captions[3]});
+        return screen;
+    }
+
+    void show() { enterFrom("elsewhere", "formtest"); }
+    TestForm& form() { return *form_; }
+    static bool isRed(const eng::Text& caption) {
+        return caption.style().color.r == 255 && caption.style().color.g == 0 && caption.style().color.b == 0;
+    }
+    static bool isNormal(const eng::Text& caption) {
+        return caption.style().color.r == 51 && caption.style().color.g == 51 &&
+               caption.style().color.b == 102;
+    }
+    // The tooltip's banner middle and message.
+    static float tooltipMiddle() {
+        const auto tooltip = ErrorTtp_gr();
+        const auto banner = std::dynamic_pointer_cast<eng::Image>(tooltip->children().at(0));
+        return banner->y + banner->size().y / 2;
+    }
+    static std::string tooltipMessage() {
+        const auto tooltip = ErrorTtp_gr();
+        return std::dynamic_pointer_cast<eng::Text>(tooltip->children().at(1))->text();
+    }
+    // The overlay's close icon, when an overlay is open.
+    eng::ImageButtonRef closeIcon() const {
+        for (const auto& icon : onScreen<eng::ImageButton>()) {
+            for (const auto& child : icon->children()) {
+                const auto image = std::dynamic_pointer_cast<eng::Image>(child);
+                if (image && image->fileName() == "img_btn_chiudi.png") {
+                    return icon;
+                }
+            }
+        }
+        return nullptr;
+    }
+    float textTopPlusSingleHeight(size_t field) const {
+        return form_->fields[field]->textTop() + static_cast<float>(ctx().css.num("FKB_singleHeigth"));
+    }
+
+    bool masked_{false};
+
+private:
+    std::shared_ptr<TestForm> form_;
+};
+
+TEST_F(FormControls, FieldDrawsItsFrameAndPlacesItsTextInsideIt) {
+    show();
+    const FormTextFieldRef field = form().fields[0];
+    field->setText("Marco");
+    const auto texts = visibleTexts("Marco");
+    ASSERT_EQ(texts.size(), 1u);
+    const eng::Rect text = texts.front()->canvasBounds();
+    EXPECT_FLOAT_EQ(text.x, fieldX + 5);
+    EXPECT_FLOAT_EQ(text.y, firstFieldY + 2);
+    EXPECT_FLOAT_EQ(texts.front()->style().fontSize,
+                    static_cast<float>(ctx().css.num("FKB_fakeInputFontSize")));
+    EXPECT_FLOAT_EQ(field->textTop(), firstFieldY + 2);
+    // The frame: a rounded rectangle with a 2-unit light-grey stroke at the field's place and size.
+    bool framed = false;
+    for (const auto& shape : onScreen<eng::RectShape>()) {
+        if (shape->stroke && shape->parent() == field.get()) {
+            framed = shape->strokeWidth == 2 && shape->cornerRadius == 6 && shape->size().x == 300 &&
+                     shape->size().y == 36;
+        }
+    }
+    EXPECT_TRUE(framed);
+}
+
+TEST_F(FormControls, AValueIsKeptExactlyAsTyped) {
+    show();
+    editField(form().fields[0], "  Anna  Maria ");
+    EXPECT_EQ(form().fields[0]->text(), "  Anna  Maria ");
+}
+
+TEST_F(FormControls, OverlayIsBuiltBelowTheCanvasThenSlidesInAndTakesTheFocus) {
+    show();
+    const float bgY = static_cast<float>(ctx().css.num("FKB_txtBgY"));
+    form().fields[0]->setText("Gi");
+    tapAt(centreOf(*form().fields[0]));
+    ASSERT_TRUE(FKB_gr());
+    ASSERT_TRUE(FKB_inputBg());
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_FLOAT_EQ(FKB_inputBg()->y, bgY + 900);
+    EXPECT_FLOAT_EQ(FKB_txt()->y, bgY + 70 + 900);
+    EXPECT_FLOAT_EQ(FKB_txt()->x, 50);
+    EXPECT_FLOAT_EQ(FKB_txt()->size().x, 540);
+    EXPECT_FLOAT_EQ(FKB_txt()->size().y, static_cast<float>(ctx().css.num("FKB_txtHeigth")));
+    EXPECT_EQ(FKB_txt()->text(), "Gi");
+    EXPECT_FALSE(textShown("Name")); // the overlay's title, still below the canvas
+    // Nothing moves during the first 100 ms.
+    runFor(80);
+    EXPECT_FLOAT_EQ(FKB_inputBg()->y, bgY + 900);
+    // The slide ends 600 ms after the touch; the focus comes 600 ms after the slide began.
+    runFor(540);
+    EXPECT_NEAR(FKB_inputBg()->y, bgY, 0.01);
+    EXPECT_NEAR(FKB_txt()->y, bgY + 70, 0.01);
+    EXPECT_TRUE(textShown("Name"));
+    EXPECT_FALSE(engine().stage().keyboardFocus());
+    runFor(120);
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    // Both slides are kept in the tween stash, so a screen change stops them.
+    EXPECT_TRUE(context().gtStash.count("FKB_slideInput"));
+    EXPECT_TRUE(context().gtStash.count("FKB_slidePanel"));
+}
+
+TEST_F(FormControls, ReturnCommitsAndTheCallbackComesOneMillisecondLater) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText("Giulia");
+    engine().stage().dispatchKey(eng::Key::Return);
+    EXPECT_EQ(form().fields[0]->text(), "Giulia");
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(FKB_txt());
+    EXPECT_FALSE(engine().stage().keyboardFocus());
+    EXPECT_EQ(form().edits, 0);
+    engine().step();
+    EXPECT_EQ(form().edits, 1);
+}
+
+TEST_F(FormControls, TheCloseIconCommitsTooAndWithoutTypingKeepsTheText) {
+    show();
+    form().fields[0]->setText("Livia");
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    const eng::ImageButtonRef close = closeIcon();
+    ASSERT_TRUE(close);
+    tapAt(centreOf(*close));
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(form().fields[0]->text(), "Livia");
+    runFor(2 * frameMs);
+    EXPECT_EQ(form().edits, 1);
+
+    // Typed, then closed by the icon: the typed text is kept.
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText(" Serra");
+    ASSERT_TRUE(closeIcon());
+    tapAt(centreOf(*closeIcon()));
+    EXPECT_EQ(form().fields[0]->text(), "Livia Serra");
+}
+
+TEST_F(FormControls, EmptyingTheInputLeavesTheFieldEmpty) {
+    show();
+    form().fields[0]->setText("Marco");
+    editField(form().fields[0], "");
+    EXPECT_EQ(form().fields[0]->text(), "");
+    EXPECT_TRUE(textShown("Name:"));
+}
+
+TEST_F(FormControls, TheDimmingLayerTakesEveryTouch) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    const eng::TextInputRef first = FKB_txt();
+    // A touch on another field (above the panel) and on the check box reaches neither.
+    tapAt(centreOf(*form().fields[2]));
+    tapAt(centreOf(*form().box));
+    EXPECT_EQ(FKB_txt(), first);
+    EXPECT_EQ(form().box->state(), "no");
+    EXPECT_EQ(form().edits, 0);
+}
+
+TEST_F(FormControls, OpeningAnotherOverlayDiscardsTheOpenOneUnsaved) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText("lost");
+    FKB_show(form().fields[1], "Surname", {}, false, false, form().fields[1]->textPlace());
+    EXPECT_EQ(form().fields[0]->text(), "");
+    EXPECT_EQ(FKB_txt()->text(), "");
+    runFor(overlayOpenMs);
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    FKB_destroy();
+    FKB_destroy(); // nothing for what is already gone
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(form().edits, 0);
+}
+
+TEST_F(FormControls, TheMultiLineVariantTakesLineBreaksAndCommitsByItsCloseIcon) {
+    show();
+    const FormTextFieldRef field = form().fields[0];
+    FKB_show(field, "Notes", {}, true, false, field->textPlace());
+    runFor(overlayOpenMs);
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_FLOAT_EQ(FKB_txt()->size().y, static_cast<float>(ctx().css.num("FKB_txtBoxHeigth")));
+    engine().stage().dispatchText("one");
+    engine().stage().dispatchKey(eng::Key::Return);
+    engine().stage().dispatchText("two");
+    ASSERT_TRUE(FKB_gr()); // return breaks the line; it does not commit
+    ASSERT_TRUE(closeIcon());
+    tapAt(centreOf(*closeIcon()));
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(field->text(), "one\ntwo");
+}
+
+TEST_F(FormControls, AMaskedFieldShowsBulletsAndUsesASecureInput) {
+    masked_ = true;
+    show();
+    editField(form().fields[1], "p\xC3\xA4ss");
+    EXPECT_EQ(form().fields[1]->text(), "p\xC3\xA4ss");
+    EXPECT_EQ(form().fields[1]->shownText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_FALSE(textShown("p\xC3\xA4ss"));
+    tapAt(centreOf(*form().fields[1]));
+    runFor(overlayOpenMs);
+    EXPECT_EQ(FKB_txt()->label(), maskedText("p\xC3\xA4ss"));
+    for (const auto& shown : engine().stage().visibleObjects()) {
+        EXPECT_EQ(shown.object->label().find("ss"), std::string::npos) << shown.object->kind();
+    }
+}
+
+TEST_F(FormControls, CheckBoxTogglesBetweenNoAndOk) {
+    show();
+    EXPECT_EQ(form().box->state(), "no");
+    EXPECT_TRUE(imageShown("img_check_no.png"));
+    tapAt(centreOf(*form().box));
+    EXPECT_EQ(form().box->state(), "ok");
+    EXPECT_TRUE(imageShown("img_check_ok.png"));
+    EXPECT_FALSE(imageShown("img_check_no.png"));
+    tapAt(centreOf(*form().box));
+    EXPECT_EQ(form().box->state(), "no");
+    EXPECT_TRUE(imageShown("img_check_no.png"));
+    EXPECT_FALSE(imageShown("img_check_ok.png"));
+    EXPECT_FLOAT_EQ(form().box->canvasBounds().w, 46);
+}
+
+TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) {
+    show();
+    ErrorTtp_show("Required field", 500);
+    const auto tooltip = ErrorTtp_gr();
+    ASSERT_TRUE(tooltip);
+    const eng::Rect banner = tooltip->children().at(0)->canvasBounds();
+    EXPECT_FLOAT_EQ(banner.x, 0);
+    EXPECT_FLOAT_EQ(banner.w, 640);
+    EXPECT_FLOAT_EQ(banner.y, 460);
+    EXPECT_FLOAT_EQ(banner.h, 80);
+    const auto message = std::dynamic_pointer_cast<eng::Text>(tooltip->children().at(1));
+    const eng::Rect text = message->canvasBounds();
+    EXPECT_NEAR(text.y + text.h / 2, 510, 0.01);
+    EXPECT_NEAR(text.x + text.w / 2, 320, 0.01);
+    EXPECT_FLOAT_EQ(message->style().fontSize, 28);
+    EXPECT_EQ(message->style().weight, eng::FontWeight::Bold);
+    // A second one does not remove the first.
+    ErrorTtp_show("Another", 300);
+    EXPECT_FALSE(tooltip->removed());
+    ErrorTtp_hide();
+    EXPECT_FALSE(ErrorTtp_gr());
+}
+
+TEST_F(FormControls, ALongTooltipMessageIsNarrowedToTheCanvasLess50) {
+    show();
+    ErrorTtp_show(std::string(200, 'W'), 500);
+    const eng::Rect text = ErrorTtp_gr()->children().at(1)->canvasBounds();
+    EXPECT_NEAR(text.w, 590, 0.5);
+}
+
+TEST_F(FormControls, NoTooltipBeforeTheFirstPressHoweverTheFieldsAreFilled) {
+    show();
+    editField(form().fields[0], " ");
+    editField(form().fields[2], "not an address");
+    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_TRUE(isNormal(*form().captions[0]));
+    EXPECT_EQ(form().edits, 2);
+    EXPECT_FALSE(form().check.tried());
+}
+
+TEST_F(FormControls, CheckStopsAtTheFirstFailingFieldInOrder) {
+    show();
+    form().fields[0]->setText("Marco");
+    form().fields[1]->setText("   \t"); // only white space: empty
+    form().fields[2]->setText("bad");
+    EXPECT_FALSE(form().check.run());
+    ASSERT_TRUE(ErrorTtp_gr());
+    EXPECT_EQ(tooltipMessage(), "Required field");
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(1));
+    EXPECT_TRUE(isNormal(*form().captions[0]));
+    EXPECT_TRUE(isRed(*form().captions[1]));
+    EXPECT_TRUE(isNormal(*form().captions[2])); // after the failing one: as it was
+}
+
+TEST_F(FormControls, EmailGroupTestsRequiredThenFormatThenConfirmation) {
+    show();
+    form().fields[0]->setText("Marco");
+    form().fields[1]->setText("Fabi");
+
+    EXPECT_FALSE(form().check.run());
+    EXPECT_EQ(tooltipMessage(), "Required field");
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(2));
+    EXPECT_TRUE(isRed(*form().captions[2]));
+
+    form().fields[2]->setText("marco@fabi");
+    EXPECT_FALSE(form().check.run());
+    EXPECT_EQ(tooltipMessage(), "Invalid e-mail format");
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(2));
+
+    // An empty confirmation fails the comparison, under the confirmation field.
+    form().fields[2]->setText("marco@fabi.it");
+    EXPECT_FALSE(form().check.run());
+    EXPECT_EQ(tooltipMessage(), "The e-mails differ");
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(3));
+    EXPECT_TRUE(isNormal(*form().captions[2]));
+    EXPECT_TRUE(isRed(*form().captions[3]));
+
+    // One letter's case is a difference.
+    form().fields[3]->setText("Marco@fabi.it");
+    EXPECT_FALSE(form().check.run());
+    EXPECT_EQ(tooltipMessage(), "The e-mails differ");
+
+    form().fields[3]->setText("marco@fabi.it");
+    EXPECT_TRUE(form().check.run());
+    EXPECT_FALSE(ErrorTtp_gr());
+    for (const auto& caption : form().captions) {
+        EXPECT_TRUE(isNormal(*caption));
+    }
+}
+
+TEST_F(FormControls, EveryRunRemovesTheTooltipShownBefore) {
+    show();
+    EXPECT_FALSE(form().check.run());
+    const auto first = ErrorTtp_gr();
+    EXPECT_FALSE(form().check.run());
+    EXPECT_TRUE(first->removed());
+    size_t shown = 0;
+    for (const auto& group : onScreen<eng::Group>()) {
+        shown += group->name == "ErrorTtp_gr" ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1u);
+}
+
+TEST_F(FormControls, LiveRecheckAfterTheFirstPressFollowsTheFirstWrongField) {
+    show();
+    form().fields[0]->setText("Marco");
+    EXPECT_FALSE(form().check.run()); // surname missing
+    EXPECT_TRUE(isRed(*form().captions[1]));
+
+    // Emptying the name moves the tooltip to it at once; the surname stays red until a run reaches it.
+    editField(form().fields[0], "");
+    ASSERT_TRUE(ErrorTtp_gr());
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(0));
+    EXPECT_TRUE(isRed(*form().captions[0]));
+    EXPECT_TRUE(isRed(*form().captions[1]));
+
+    editField(form().fields[0], "Marco");
+    EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(1));
+    EXPECT_TRUE(isNormal(*form().captions[0]));
+
+    editField(form().fields[1], "Fabi");
+    editField(form().fields[2], "m@f.it");
+    editField(form().fields[3], "m@f.it");
+    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_TRUE(isNormal(*form().captions[1]));
+
+    // It stays on after a run that passed.
+    editField(form().fields[3], "x@f.it");
+    ASSERT_TRUE(ErrorTtp_gr());
+    EXPECT_EQ(tooltipMessage(), "The e-mails differ");
+}
+
+TEST_F(FormControls, ATwoLineMessageKeepsItsOwnTwoLinesWhole) {
+    show();
+    auto screen = engine().scenes().current();
+    const MessageLineRef line = createMessageLine(*screen, 720, MessageLine::Height::TwoLines);
+    const auto text = std::dynamic_pointer_cast<eng::Text>(line->children().at(0));
+    ASSERT_TRUE(text);
+    const float twoLines = eng::Text::create("A\nA", text->style())->measuredHeight();
+    // Two lines of its own, the second wider than the line: narrowed, not wrapped to a third.
+    line->setText(
+        "We have received your request.\nYou will be contacted by our staff soon, very soon indeed.");
+    EXPECT_LE(text->measuredHeight(), twoLines + 0.5f);
+    EXPECT_LT(text->xScale, 1);
+    EXPECT_NEAR(text->canvasBounds().w, 600, 0.5);
+    // A long text of one line of its own wraps to the width.
+    line->setText("This e-mail address is already registered. Please log in.");
+    EXPECT_FLOAT_EQ(text->xScale, 1);
+    EXPECT_FLOAT_EQ(text->style().wrapWidth, 600);
+    EXPECT_NEAR(text->canvasBounds().x + text->canvasBounds().w / 2, 320, 0.5);
+}
+
+TEST_F(FormControls, TheOverlayAndTooltipGoWithTheScreen) {
+    show();
+    form().check.run();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    ASSERT_TRUE(FKB_gr());
+    gotoScreenNow("elsewhere", eng::Effect::None);
+    runFor(2 * frameMs);
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(FKB_txt());
+    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(engine().stage().keyboardFocus());
+}
+
+} // namespace
+} // namespace app::forms_test
