@@ -7,7 +7,7 @@ A plane maps (u, v) in metres (u along the wall, v up from the ground) to canvas
 import math
 
 from .colour import FLOWERS, GREENS, SHUTTERS, TRAVERTINE, jitter, shade
-from .perspective import Face
+from .viewpoint import Face
 
 
 class FlatPlane:

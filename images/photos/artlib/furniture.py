@@ -10,7 +10,7 @@ import math
 import random
 
 from .colour import FLOWERS, GREENS, jitter, shade
-from .perspective import Box, Face, Solid, cylinder, hull
+from .viewpoint import Box, Face, Solid, cylinder, hull
 from .svg import soft
 
 

@@ -11,7 +11,7 @@ from . import furniture as fu
 from . import streetlife as sl
 from .colour import FACADE_WALLS, SHUTTERS, TERRACOTTA, TILE_COTTO, WOODS, jitter, shade
 from .outdoor import Light, campanile, church_front, dome, sky, skyline
-from .perspective import Box, Camera, Face, Room, Solid, cylinder, paint
+from .viewpoint import Box, Camera, Face, Room, Solid, cylinder, paint
 from . import surfaces as su
 
 

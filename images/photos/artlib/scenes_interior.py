@@ -8,7 +8,7 @@ from . import furniture as fu
 from . import surfaces as su
 from .colour import FABRICS, INTERIOR_WALLS, TILE_COTTO, WOODS, shade
 from .outdoor import Light
-from .perspective import Camera, Room, paint
+from .viewpoint import Camera, Room, paint
 
 
 def _room(canvas, rng, width=(5.4, 6.2), depth=(6.0, 6.8), height=(2.95, 3.3), eye=(1.15, 1.35), vx=None,

@@ -3,7 +3,7 @@ and the openings in the walls with the city behind them."""
 
 from .colour import jitter, shade
 from .outdoor import pine, roman_building, sky, skyline
-from .perspective import Box, Face
+from .viewpoint import Box, Face
 
 
 def _visible_floor(cam, room):
