@@ -7,7 +7,6 @@
 #include "app/rating.h"
 #include "app/shared_controls.h"
 #include "app/text_styles.h"
-#include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
@@ -55,15 +54,6 @@ struct FavControlSize {
 };
 constexpr FavControlSize smallControl{80, 67, 630};
 constexpr FavControlSize largeControl{112, 95, 632};
-
-eng::GroupRef screenBeingBuilt(const char* what) {
-    auto screen = ctx().screenGroup.lock();
-    if (!screen || screen->removed()) {
-        eng::console(std::string{what} + ": no screen to draw into");
-        return nullptr;
-    }
-    return screen;
-}
 
 eng::ImageButtonRef tabButton(const std::string& normal, const std::string& pressed, bool inert, float left) {
     eng::ImageButton::Options options;

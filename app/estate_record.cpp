@@ -127,7 +127,7 @@ std::vector<Amenity> takeAmenities(const eng::XmlNode& plainRoot) {
 
 SleepsList takeSleeps(const eng::XmlNode& plainRoot) {
     const eng::XmlNode& list = plainRoot.child(sleepsListPosition);
-    return {propertyOr(list, "title"), childTexts(list)};
+    return {!list.isAbsent(), propertyOr(list, "title"), childTexts(list)};
 }
 
 std::vector<std::string> takeExtraInfo(const eng::XmlNode& plainRoot) {

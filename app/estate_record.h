@@ -97,6 +97,7 @@ struct Amenity {
 
 // Root position 5: a heading line and one line per child.
 struct SleepsList {
+    bool present{false}; // the answer holds root position 5 (its heading line is shown, even an empty one)
     std::string title;
     std::vector<std::string> lines;
 };
@@ -108,7 +109,7 @@ struct SleepsList {
 eng::XmlNode takeGalleryNode(const eng::XmlNode& plainRoot);
 // "no Amenities" when root position 4 is missing.
 std::vector<Amenity> takeAmenities(const eng::XmlNode& plainRoot);
-// Root position 5. The service always sends it; a missing one is an empty heading with no lines.
+// Root position 5. The service always sends it; a missing one is not present and has no heading or lines.
 SleepsList takeSleeps(const eng::XmlNode& plainRoot);
 // "no Extrainfo" when root position 6 is missing.
 std::vector<std::string> takeExtraInfo(const eng::XmlNode& plainRoot);

@@ -27,20 +27,9 @@ eng::GroupRef shownScreenGroup() {
 
 void showIndicator(const eng::GroupRef& group, eng::Vec2 centre, float imageSize) {
     hideLoading();
-    if (!group) {
-        return;
+    if (group) {
+        ctx().loading = drawLoadingIndicator(*group, centre, imageSize, loadingTween);
     }
-    auto image = eng::Image::create(loadingImage, imageSize, imageSize);
-    image->setAnchor(0.5f, 0.5f);
-    image->setPosition(centre.x, centre.y);
-    group->insert(image);
-
-    auto text = eng::Text::create("loading...", boldStyle("defaultFontSize23", labelColour));
-    text->setAnchor(0.5f, 0.5f);
-    text->setPosition(centre.x, centre.y);
-    group->insert(text);
-
-    ctx().loading = {image, text, stashSpin(loadingTween, image, turnMs)};
 }
 
 } // namespace
@@ -51,6 +40,21 @@ void showLoading() {
 
 void showLoadingForm(const eng::GroupRef& group) {
     showIndicator(group, formSubmitButtonCentre, 120);
+}
+
+LoadingRefs drawLoadingIndicator(eng::Group& group, eng::Vec2 centre, float imageSize,
+                                 const std::string& tweenName) {
+    auto image = eng::Image::create(loadingImage, imageSize, imageSize);
+    image->setAnchor(0.5f, 0.5f);
+    image->setPosition(centre.x, centre.y);
+    group.insert(image);
+
+    auto text = eng::Text::create("loading...", boldStyle("defaultFontSize23", labelColour));
+    text->setAnchor(0.5f, 0.5f);
+    text->setPosition(centre.x, centre.y);
+    group.insert(text);
+
+    return {image, text, stashSpin(tweenName, image, turnMs)};
 }
 
 eng::TweenRef stashSpin(const std::string& name, const eng::DisplayObjectRef& image, double turnMs) {

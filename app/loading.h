@@ -8,6 +8,8 @@
 
 namespace app {
 
+struct LoadingRefs; // defined in app/app_context.h
+
 // Where the form screens' large submit button stands (its centre); showLoadingForm draws there.
 inline constexpr eng::Vec2 formSubmitButtonCentre{320, 870};
 
@@ -20,6 +22,11 @@ void showLoadingForm(const eng::GroupRef& group);
 // Removes the indicator shown; nothing when none is.
 void hideLoading();
 bool loadingShown();
+
+// An indicator drawn like those above, for a screen that keeps its own apart from the one shown: centred at
+// centre in the group, the image imageSize x imageSize, the turn kept in gtStash under tweenName.
+LoadingRefs drawLoadingIndicator(eng::Group& group, eng::Vec2 centre, float imageSize,
+                                 const std::string& tweenName);
 
 // Turns a loading image without end, one turn every turnMs at an even pace (the indicator's and every
 // placeholder's spin). The tween is kept in gtStash under the name, so leaving the screen stops it.

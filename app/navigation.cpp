@@ -1,14 +1,22 @@
 #include "app/navigation.h"
 
 #include "app/app_context.h"
+#include "engine/device/console.h"
 #include "engine/engine.h"
+
+#include <cstdint>
 
 namespace app {
 namespace {
 
-// The timer name of the standard screen change: a second change started before the first fires replaces the
-// entry, so the first one's disposeTweens cancels the second and only one screen is entered.
-constexpr const char* screenChangeTimer = "screenChange";
+// Each standard screen change keeps its timer under a name of its own. A shared name would replace an earlier
+// entry, and a slower change replaced so (a language flag's 500 ms) would escape the disposeTweens of a
+// quicker one and fire on the next screen. With every change in the stash, whichever fires first cancels
+// all the others, so only one screen is entered.
+std::string nextScreenChangeTimerName() {
+    static std::uint64_t serial{0};
+    return "screenChange" + std::to_string(++serial);
+}
 
 } // namespace
 
@@ -78,7 +86,7 @@ void standardScreenChange(const std::string& type, eng::Effect effect, double de
 
 void standardScreenChange(const std::string& type, eng::Effect effect, std::function<void()> beforeEnter,
                           double delayMs) {
-    stashTimer(screenChangeTimer, delayMs, [type, effect, beforeEnter = std::move(beforeEnter)] {
+    stashTimer(nextScreenChangeTimerName(), delayMs, [type, effect, beforeEnter = std::move(beforeEnter)] {
         disposeTweens();
         if (beforeEnter) {
             beforeEnter();
@@ -96,6 +104,15 @@ eng::GroupRef newScreenGroup() {
     eng::GroupRef group = eng::Group::create();
     ctx().screenGroup = group;
     return group;
+}
+
+eng::GroupRef screenBeingBuilt(const char* what) {
+    auto screen = ctx().screenGroup.lock();
+    if (!screen || screen->removed()) {
+        eng::console(std::string{what} + ": no screen to draw into");
+        return nullptr;
+    }
+    return screen;
 }
 
 } // namespace app

@@ -24,7 +24,8 @@ void disposeTweens();   // cancelAllTweens, cancelAllTimers, cancelAllTransition
 // Enters the module "page_" + type at once with the effect.
 void gotoScreen(const std::string& type, eng::Effect effect);
 // The standard screen change: a timer (kept in timerStash) that calls disposeTweens and then enters the
-// screen. A second change started before the first fires takes its place, so only one screen is entered.
+// screen. Each change has a timer of its own in the stash, so of several started before one fires, the first
+// to fire cancels the others and only one screen is entered.
 void standardScreenChange(const std::string& type, eng::Effect effect, double delayMs = 0);
 // The same with a step of the caller's between disposeTweens and entering the screen (what the next screen
 // must find in the app state, written only once the change really happens).
@@ -37,6 +38,9 @@ void gotoScreenNow(const std::string& type, eng::Effect effect);
 // A screen module's display group, made at the start of its create: it becomes the group that the loading
 // indicator and other app-wide drawing go into.
 eng::GroupRef newScreenGroup();
+// The screen being built, for the shared controls to draw into; with none (or one already removed), a console
+// line "<what>: no screen to draw into" and nullptr.
+eng::GroupRef screenBeingBuilt(const char* what);
 
 // Registers every screen module "page_<type>" with the scene manager.
 void registerScreens(eng::SceneManager& scenes);

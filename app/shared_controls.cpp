@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "app/navigation.h"
 #include "app/text_styles.h"
-#include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/widgets/image_button.h"
@@ -14,16 +13,6 @@ namespace {
 constexpr const char* defaultSortIcon = "img_ico_ordina_default.png";
 constexpr float stripTextLeft{20};
 constexpr float stripTextMaxWidth{600};
-
-// The screen being built; the shared controls draw into it.
-eng::GroupRef screenBeingBuilt(const char* what) {
-    auto screen = ctx().screenGroup.lock();
-    if (!screen || screen->removed()) {
-        eng::console(std::string{what} + ": no screen to draw into");
-        return nullptr;
-    }
-    return screen;
-}
 
 } // namespace
 

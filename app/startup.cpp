@@ -6,6 +6,11 @@
 #include "engine/engine.h"
 
 namespace app {
+namespace {
+
+constexpr std::time_t secondsPerDay = 86400;
+
+} // namespace
 
 std::vector<LangEntry> buildLangTBL() {
     return {{1, "it"}, {2, "en"}, {3, "es"}, {4, "fr"}, {5, "de"},
@@ -48,10 +53,14 @@ ClConfig buildClConfig(std::time_t now, const std::vector<ZoneEntry>& englishZon
     if (!englishZones.empty()) {
         config.selectedZone = englishZones.front();
     }
-    const CalDate today = calDateFromTime(now);
-    config.minCheckin = addDays(today, 1);
-    config.dataCheckin = addDays(today, 7);
-    config.dataCheckout = addDays(today, 10);
+    // From the moment itself: its local reading is ambiguous in the hour that the autumn clock change
+    // repeats.
+    const auto daysLater = [now](int days) {
+        return calDateFromTime(now + static_cast<std::time_t>(days) * secondsPerDay);
+    };
+    config.minCheckin = daysLater(1);
+    config.dataCheckin = daysLater(7);
+    config.dataCheckout = daysLater(10);
     return config;
 }
 

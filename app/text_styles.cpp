@@ -20,6 +20,10 @@ eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
     return cssTextStyle(cssName, colour, eng::FontWeight::Bold);
 }
 
+eng::TextStyle regularStyle(const char* cssName, eng::Color colour) {
+    return cssTextStyle(cssName, colour, eng::FontWeight::Regular);
+}
+
 void squeezeToWidth(eng::Text& text, float maxWidth) {
     const float width = text.measuredWidth();
     text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;

@@ -12,6 +12,7 @@ float cssFontSize(const char* cssName);
 // A style metric's size in the weight and colour given.
 eng::TextStyle cssTextStyle(const char* cssName, eng::Color colour, eng::FontWeight weight);
 eng::TextStyle boldStyle(const char* cssName, eng::Color colour);
+eng::TextStyle regularStyle(const char* cssName, eng::Color colour);
 
 // Squeezes a text horizontally to at most maxWidth, so long labels in other languages stay whole. A text that
 // fits gets its natural width back, so a text whose content changes can be squeezed again.

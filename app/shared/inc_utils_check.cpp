@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/shared/inc_utils_email.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/engine.h"
 
@@ -64,9 +65,7 @@ void ErrorTtp_show(const std::string& message, float y) {
     auto text = eng::Text::create(message, style);
     text->setAnchor(0.5f, 0.5f);
     text->setPosition(eng::canvasWidth / 2, y + ErrorTtp_textOffsetY);
-    if (const float width = text->measuredWidth(); width > ErrorTtp_textMaxWidth) {
-        text->xScale = ErrorTtp_textMaxWidth / width;
-    }
+    squeezeToWidth(*text, ErrorTtp_textMaxWidth);
     tooltip->insert(text);
     screen->insert(tooltip);
     tooltipSlot() = tooltip;

@@ -1,7 +1,7 @@
 #include "app/shared/inc_utils_controls.h"
 
-#include "app/app_context.h"
 #include "app/loading.h"
+#include "app/text_styles.h"
 #include "engine/widgets/image_button.h"
 
 namespace app {
@@ -12,14 +12,6 @@ constexpr const char* submitPressedImage = "img_btn_invia_hov.png";
 constexpr eng::Color captionColour{255, 255, 255, 255};
 constexpr eng::Color messageColour{200, 16, 16, 255};
 constexpr float captionMaxWidth{submitButtonWidth - 60};
-
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.weight = eng::FontWeight::Bold;
-    style.color = colour;
-    return style;
-}
 
 } // namespace
 
@@ -90,9 +82,7 @@ void SubmitArea::showButton() {
     auto caption = eng::Text::create(caption_, boldStyle("defaultFontSize50", captionColour));
     caption->setAnchor(0.5f, 0.5f);
     caption->setPosition(formSubmitButtonCentre.x, formSubmitButtonCentre.y);
-    if (const float width = caption->measuredWidth(); width > captionMaxWidth) {
-        caption->xScale = captionMaxWidth / width;
-    }
+    squeezeToWidth(*caption, captionMaxWidth);
     group->insert(caption);
 }
 
@@ -167,9 +157,7 @@ void MessageLine::setText(std::string text) {
         text_->setStyle(wrappedStyle());
         return;
     }
-    if (const float width = text_->measuredWidth(); width > messageLineWidth) {
-        text_->xScale = messageLineWidth / width;
-    }
+    squeezeToWidth(*text_, messageLineWidth);
 }
 
 MessageLineRef createMessageLine(eng::Group& screen, float top, MessageLine::Height height) {

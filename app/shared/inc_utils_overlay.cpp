@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigation.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
@@ -84,16 +85,10 @@ eng::GroupRef buildPanel(const std::string& title, std::function<void()> onClose
     background->setPosition(0, FKB_panelImageOffsetY);
     panel->insert(background);
 
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num("defaultFontSize30"));
-    style.weight = eng::FontWeight::Bold;
-    style.color = titleColour;
-    auto caption = eng::Text::create(title, style);
+    auto caption = eng::Text::create(title, boldStyle("defaultFontSize30", titleColour));
     caption->setAnchor(0.5f, 0);
     caption->setPosition(eng::canvasWidth / 2, titleTop);
-    if (const float width = caption->measuredWidth(); width > titleMaxWidth) {
-        caption->xScale = titleMaxWidth / width;
-    }
+    squeezeToWidth(*caption, titleMaxWidth);
     panel->insert(caption);
 
     eng::ImageButton::Options close;

@@ -2,13 +2,12 @@
 
 #include "engine/device/console.h"
 #include "engine/net/download_file.h"
+#include "engine/render/cache_trim.h"
 #include "engine/render/letterbox.h"
 
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <vector>
 
 namespace eng {
 namespace {
@@ -128,25 +127,8 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
 }
 
 void ImageCache::trim(uint64_t frame) {
-    if (bytes_ <= budgetBytes) {
-        return;
-    }
-    // Oldest first, never what this frame drew.
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (const auto& [key, e] : entries_) {
-        if (e.ok && e.usedFrame < frame) {
-            byAge.emplace_back(e.usedFrame, key);
-        }
-    }
-    std::sort(byAge.begin(), byAge.end());
-    for (const auto& [used, key] : byAge) {
-        if (bytes_ <= budgetBytes * 3 / 4) {
-            break;
-        }
-        auto it = entries_.find(key);
-        bytes_ -= it->second.bytes;
-        entries_.erase(it);
-    }
+    // Only loaded images go: a failed one holds no texture.
+    shrinkToBudget(entries_, bytes_, budgetBytes, frame, [](const Entry& e) { return e.ok; });
 }
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/shape_texture_cache.h"
 
+#include "engine/render/cache_trim.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,14 +91,7 @@ SDL_Texture* ShapeTextureCache::white() {
 }
 
 void ShapeTextureCache::trim(uint64_t frame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.usedFrame + keepFrames < frame) {
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnused(entries_, bytes_, frame, keepFrames);
 }
 
 } // namespace eng

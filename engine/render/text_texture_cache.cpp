@@ -1,9 +1,7 @@
 #include "engine/render/text_texture_cache.h"
 
+#include "engine/render/cache_trim.h"
 #include "engine/render/font_library.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace eng {
 
@@ -35,32 +33,8 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
 }
 
 void TextTextureCache::trim(uint64_t frame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.usedFrame + keepFrames < frame) {
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (bytes_ <= budgetBytes) {
-        return;
-    }
-    std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (const auto& [key, e] : entries_) {
-        if (e.usedFrame < frame) {
-            byAge.emplace_back(e.usedFrame, key);
-        }
-    }
-    std::sort(byAge.begin(), byAge.end());
-    for (const auto& [used, key] : byAge) {
-        if (bytes_ <= budgetBytes * 3 / 4) {
-            break;
-        }
-        auto found = entries_.find(key);
-        bytes_ -= found->second.bytes;
-        entries_.erase(found);
-    }
+    dropUnused(entries_, bytes_, frame, keepFrames);
+    shrinkToBudget(entries_, bytes_, budgetBytes, frame, [](const Entry&) { return true; });
 }
 
 } // namespace eng

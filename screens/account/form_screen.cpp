@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/display/image.h"
 
 namespace app::account {
@@ -14,24 +15,6 @@ constexpr float separatorHeight{6};
 constexpr float titleMaxWidth{formRight - titleLeft};
 
 } // namespace
-
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style = regularStyle(cssName, colour);
-    style.weight = eng::FontWeight::Bold;
-    return style;
-}
-
-eng::TextStyle regularStyle(const char* cssName, eng::Color colour) {
-    eng::TextStyle style;
-    style.fontSize = static_cast<float>(ctx().css.num(cssName));
-    style.color = colour;
-    return style;
-}
-
-void squeezeToWidth(eng::Text& text, float maxWidth) {
-    const float width = text.measuredWidth();
-    text.xScale = width > maxWidth && width > 0 ? maxWidth / width : 1;
-}
 
 float drawFormTitle(eng::Group& screen, const std::string& title, const std::string& subtitle) {
     auto heading = eng::Text::create(title, boldStyle("defaultFontSize40", accentColour));

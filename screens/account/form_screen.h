@@ -1,5 +1,6 @@
 #pragma once
 #include "app/shared/inc_utils.h"
+#include "app/state_keeper.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "engine/scene/scene_manager.h"
@@ -7,8 +8,8 @@
 #include <memory>
 #include <string>
 
-// What the four form screens share beyond the form controls: their state's keeper, the title block, the rows
-// of captions and fields, and the timed screen changes.
+// What the four form screens share beyond the form controls: the keeper of their state, the title block, the
+// rows of captions and fields, and the timed screen changes.
 namespace app::account {
 
 // ---- Layout (canvas units) ----
@@ -23,31 +24,6 @@ inline constexpr float fieldWidth{300};
 inline constexpr float captionMaxWidth{fieldLeft - captionLeft - 14};
 inline constexpr float greyButtonWidth{400};
 inline constexpr float greyButtonHeight{46};
-
-// An empty group that owns a screen's state: put into the screen's group, the state lives exactly as long as
-// the screen's drawing, so handlers and completions hold it weakly and find it gone with the screen.
-class StateKeeper : public eng::Group {
-public:
-    template <class State>
-    static std::shared_ptr<State> keep(eng::Group& screen, std::shared_ptr<State> state) {
-        auto keeper = makeShared<StateKeeper>();
-        keeper->state_ = state;
-        keeper->isVisible = false;
-        screen.insert(keeper);
-        return state;
-    }
-
-protected:
-    StateKeeper() = default;
-
-private:
-    std::shared_ptr<void> state_;
-};
-
-eng::TextStyle boldStyle(const char* cssName, eng::Color colour);
-eng::TextStyle regularStyle(const char* cssName, eng::Color colour);
-// Squeezes a text horizontally to at most maxWidth; a text that fits keeps its width.
-void squeezeToWidth(eng::Text& text, float maxWidth);
 
 // The screen's title in the accent colour right of the back button, an optional line under it, and the
 // separator below them; returns the separator's lower edge.

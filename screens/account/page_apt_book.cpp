@@ -8,6 +8,7 @@
 #include "app/shared/inc_JSCal.h"
 #include "app/shared/inc_utils.h"
 #include "app/shared_controls.h"
+#include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"

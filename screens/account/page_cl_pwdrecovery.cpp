@@ -30,11 +30,18 @@ struct RecoveryScreen {
     MessageLineRef message;
     std::optional<SubmitArea> submit;
     eng::HttpRequestRef request;
+    int timedReturns{0}; // each timed return is stashed under a name of its own
 };
 using StateRef = std::shared_ptr<RecoveryScreen>;
 
-void toLogin(const char* timerName, double delayMs) {
+void toLogin(const std::string& timerName, double delayMs) {
     timedScreenChange(timerName, page_cl_login::screenType, eng::Effect::CrossFade, delayMs);
+}
+
+// A second "MailError" within the 2 s starts a return of its own; under the first one's name it would push
+// that one out of the stash, and leaving the screen could no longer cancel it.
+void timedReturnToLogin(RecoveryScreen& state) {
+    toLogin("recoveryReturn" + std::to_string(++state.timedReturns), returnToLoginMs);
 }
 
 float drawForm(RecoveryScreen& state, eng::Group& form, float top,
@@ -59,7 +66,7 @@ void answered(RecoveryScreen& state, const std::string& answer) {
             form->removeSelf();
         }
         state.submit->remove();
-        toLogin("recoveryReturn", returnToLoginMs);
+        timedReturnToLogin(state);
         return;
     }
     // The answer need not carry the error tags: "NotExist" alone is the same code.
@@ -68,7 +75,7 @@ void answered(RecoveryScreen& state, const std::string& answer) {
         state.message->setText(notExistText);
     } else if (code == "MailError") {
         state.message->setText(mailErrorText);
-        toLogin("recoveryReturn", returnToLoginMs);
+        timedReturnToLogin(state);
     } else {
         state.message->setText(shownCode(code, eng::charsetForLang(ctx().clConfig.langId)));
     }

@@ -20,7 +20,7 @@ float addLine(eng::Group& content, const std::string& text, float left, float to
 
 float drawSleeps(eng::Group& content, const estate::SleepsList& sleeps, float y) {
     // A missing sleeps list has neither heading nor lines: it takes no room.
-    if (!sleeps.title.empty() || !sleeps.lines.empty()) {
+    if (sleeps.present) {
         y = addLine(content, sleeps.title, sleepsTitleLeft, y);
     }
     for (const std::string& line : sleeps.lines) {
@@ -29,12 +29,13 @@ float drawSleeps(eng::Group& content, const estate::SleepsList& sleeps, float y)
     return y;
 }
 
-float drawAmenities(eng::Group& content, const std::vector<std::string>& icons, float y) {
-    if (icons.empty()) {
+// The section stands whenever the list has entries; icons the app cannot draw only take no place in the grid.
+float drawAmenities(eng::Group& content, const ExtraInfoContent& info, float y) {
+    if (!info.hasAmenities) {
         return y;
     }
     y = addSectionTitle(content, ctx().label("lblAmenities"), y + amenitiesSpaceAbove);
-    return drawAmenityGrid(content, icons, y + amenitiesTitleSpaceBelow);
+    return drawAmenityGrid(content, info.amenityIcons, y + amenitiesTitleSpaceBelow);
 }
 
 float drawDescription(eng::Group& content, const std::string& description, float y) {
@@ -42,7 +43,7 @@ float drawDescription(eng::Group& content, const std::string& description, float
         return y;
     }
     y = addSectionTitle(content, ctx().label("mobileApartmentDescription"), y);
-    eng::TextStyle style = cssTextStyle("defaultFontSize23", secondaryColour, eng::FontWeight::Regular);
+    eng::TextStyle style = regularStyle("defaultFontSize23", secondaryColour);
     style.wrapWidth = descriptionWrapWidth;
     return addWrappedText(content, description, style, descriptionLeft, y) + descriptionSpaceBelow;
 }
@@ -55,7 +56,7 @@ float drawExtraInfoContent(eng::Group& content, const ExtraInfoContent& info) {
     for (const std::string& line : info.extraInfo) {
         y = addLine(content, line, extraInfoLineLeft, y);
     }
-    y = drawAmenities(content, info.amenityIcons, y);
+    y = drawAmenities(content, info, y);
     y = drawDescription(content, info.description, y + descriptionSpaceAbove);
     endContentAt(content, y);
     return y;

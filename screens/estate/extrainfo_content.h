@@ -12,6 +12,7 @@ namespace app::estate_ui {
 struct ExtraInfoContent {
     estate::SleepsList sleeps;
     std::vector<std::string> extraInfo;
+    bool hasAmenities{false};              // the amenity list has entries: its section is shown
     std::vector<std::string> amenityIcons; // the drawable ones, in list order
     std::string description;               // from the kept estate record; "" = no description section
 };

@@ -1,7 +1,7 @@
 #include "screens/estate/gallery_placeholder.h"
 
 #include "app/app_context.h"
-#include "app/navigation.h"
+#include "app/loading.h"
 #include "app/shared_controls.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* turnTween = "galleryLoading";
 constexpr float loadingSize{200};
-constexpr double turnMs{500};
 constexpr eng::Vec2 canvasMiddle{eng::canvasWidth / 2, eng::canvasHeight / 2};
 
 // The note's picture frame: a landscape frame with a sun and a hill line, in soft greys on the black area.
@@ -55,23 +54,8 @@ void drawPictureFrame(eng::Group& screen, eng::Vec2 centre) {
 } // namespace
 
 GalleryLoading showGalleryLoading(eng::Group& screen) {
-    auto image = eng::Image::create("loading.png", loadingSize, loadingSize);
-    image->setAnchor(0.5f, 0.5f);
-    image->setPosition(canvasMiddle.x, canvasMiddle.y);
-    screen.insert(image);
-
-    auto text = eng::Text::create("loading...", boldStyle("defaultFontSize23", labelColour));
-    text->setAnchor(0.5f, 0.5f);
-    text->setPosition(canvasMiddle.x, canvasMiddle.y);
-    screen.insert(text);
-
-    eng::TweenSpec turn;
-    turn.to = {{eng::Prop::Rotation, 360}};
-    turn.durationMs = turnMs;
-    turn.easing = eng::Easing::Linear;
-    turn.repeat = -1;
-    stashTween(turnTween, image, std::move(turn));
-    return {image, text};
+    const LoadingRefs drawn = drawLoadingIndicator(screen, canvasMiddle, loadingSize, turnTween);
+    return {drawn.image, drawn.text};
 }
 
 void hideGalleryLoading(const GalleryLoading& loading) {

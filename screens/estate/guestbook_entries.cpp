@@ -24,7 +24,7 @@ float drawEntry(eng::Group& content, const estate::GuestbookEntry& entry, float 
         y += entryHeadingHeight;
     }
     if (!entry.entryText.empty()) {
-        eng::TextStyle style = cssTextStyle("defaultFontSize23", secondaryColour, eng::FontWeight::Regular);
+        eng::TextStyle style = regularStyle("defaultFontSize23", secondaryColour);
         style.wrapWidth = entryTextWrapWidth;
         y = addWrappedText(content, entry.entryText, style, guestbookTextLeft, y);
     }

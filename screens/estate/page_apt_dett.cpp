@@ -10,7 +10,7 @@
 #include "screens/estate/apt_dett_arrows.h"
 #include "screens/estate/apt_dett_photo_strip.h"
 #include "screens/estate/apt_dett_price_box.h"
-#include "screens/estate/screen_keeper.h"
+#include "screens/estate/estate_screen_start.h"
 
 namespace app::page_apt_dett {
 namespace {
@@ -23,10 +23,7 @@ constexpr float stripCentreY{stripTop + estate::thumbnailHeight / 2.0f};
 constexpr float priceBoxTop{stripTop + estate::thumbnailHeight + 7};
 
 // The screen's own state, living as long as the screen's drawing (held by its keeper).
-struct DetailScreen {
-    estate::ScreenTicket ticket;
-    std::weak_ptr<eng::Group> screen;
-    eng::HttpRequestRef request;
+struct DetailScreen : AnswerScreenState {
     std::shared_ptr<PhotoStrip> strip;
 };
 
@@ -51,12 +48,7 @@ void drawAnswer(DetailScreen& state, const eng::XmlNode& root) {
     getAptFooter();
 }
 
-void answered(DetailScreen& state, const eng::HttpResponse& response) {
-    state.request.reset();
-    const estate::Received received = estate::receiveEstateAnswer(response, state.ticket);
-    if (!received.forScreen) {
-        return;
-    }
+void answered(DetailScreen& state, const estate::Received& received) {
     // An answer without an estate record (an error page, an unknown id) leaves the estate kept before it.
     if (!received.root || received.root->child(estate::estateRecordPosition).isAbsent()) {
         eng::console("no estate record");
@@ -74,19 +66,7 @@ eng::GroupRef create() {
     getBackBtn("lista_search", eng::Effect::Flip);
     getLastSearchDates();
     getAptAddToFav(AddToFavSize::Small);
-
-    auto state = ScreenKeeper::keep(*screen, std::make_shared<DetailScreen>());
-    state->ticket = estate::ticketOfScreenBeingBuilt();
-    state->screen = screen;
-    std::weak_ptr<DetailScreen> weak = state;
-    state->request = estate::sendEstateRequest(
-        estate::Variant::Plain,
-        [weak](const eng::HttpResponse& response) {
-            if (const auto self = weak.lock()) {
-                answered(*self, response);
-            }
-        },
-        weak);
+    requestEstateAnswer<DetailScreen>(screen, estate::Variant::Plain, answered);
     return screen;
 }
 

@@ -6,10 +6,10 @@
 #include "app/header.h"
 #include "app/navigation.h"
 #include "app/shared_controls.h"
+#include "app/state_keeper.h"
 #include "engine/widgets/swipe_view.h"
 #include "screens/estate/gallery_downloads.h"
 #include "screens/estate/gallery_placeholder.h"
-#include "screens/estate/screen_keeper.h"
 
 namespace app::page_apt_gallery {
 namespace {
@@ -71,7 +71,7 @@ eng::GroupRef create() {
     getBackBtn();
     getAptHeader();
 
-    auto state = ScreenKeeper::keep(*screen, std::make_shared<GalleryScreen>());
+    auto state = StateKeeper::keep(*screen, std::make_shared<GalleryScreen>());
     state->screen = screen;
     state->currGallery = ctx().clConfig.currEstateGallery;
     startDownloads(state, *screen, estate::currentEstate().estateId);

@@ -1,16 +1,14 @@
 #include "screens/estate/page_apt_mappa.h"
 
-#include "app/app_context.h"
 #include "app/estate_chrome.h"
 #include "app/estate_request.h"
-#include "app/header.h"
-#include "app/navigation.h"
 #include "app/shared_controls.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/widgets/map_view.h"
+#include "screens/estate/estate_screen_start.h"
 #include "screens/estate/mappa_position.h"
 
 namespace app::page_apt_mappa {
@@ -65,12 +63,7 @@ void drawMap(eng::Group& screen) {
 } // namespace
 
 eng::GroupRef create() {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getBackBtn();
-    getLastSearchDates();
-    getAptAddToFav(AddToFavSize::Large); // it lies on the date strip, so after it
+    eng::GroupRef screen = newTabScreen(screenType);
     getAptHeader();
     drawMap(*screen);
     return screen;

@@ -76,7 +76,7 @@ void addThumbnailArea(DrawnRow& row, const std::string& spinnerName) {
 }
 
 void addZoneAndRating(eng::Group& row, const EstateEntry& entry, const RowLayout& layout) {
-    eng::TextStyle style = cssTextStyle("defaultFontSize27", secondaryColour, eng::FontWeight::Regular);
+    eng::TextStyle style = regularStyle("defaultFontSize27", secondaryColour);
     style.wrapWidth = layout.zoneWidth;
     eng::GroupRef zone = eng::Group::create();
     auto text = eng::Text::create(entry.zone, style);

@@ -29,6 +29,8 @@ constexpr float dateFieldHeight{80};
 constexpr float confirmWidth{280};
 constexpr float confirmHeight{96};
 constexpr double confirmDelayMs{200};
+// The large button style's label size: fixed, not one of the style metrics that a device's font step moves.
+constexpr float confirmFontSize{40};
 
 using Step = CalDate (*)(const CalDate&);
 
@@ -96,7 +98,7 @@ void drawBottomRow(eng::Group& group, const ScreenRef& screen) {
     options.label = ctx().label("mobileSetDate");
     options.width = confirmWidth;
     options.height = confirmHeight;
-    options.fontSize = static_cast<float>(ctx().css.num("defaultFontSize40"));
+    options.fontSize = confirmFontSize;
     options.onPress = [] { standardScreenChange("init_search", eng::Effect::SlideFromLeft, confirmDelayMs); };
     auto confirm = eng::TextButton::create(std::move(options));
     confirm->setAnchor(0.5f, 0.5f);

@@ -86,6 +86,36 @@ std::optional<eng::Vec2> HeadlessEngineTest::imageCentre(const std::string& file
     return std::nullopt;
 }
 
+std::vector<std::shared_ptr<eng::Text>> HeadlessEngineTest::visibleTexts(const std::string& text) const {
+    std::vector<std::shared_ptr<eng::Text>> found;
+    for (const auto& shown : engine_->stage().visibleObjects()) {
+        if (auto t = std::dynamic_pointer_cast<eng::Text>(shown.object); t && t->text() == text) {
+            found.push_back(t);
+        }
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<eng::Image>> HeadlessEngineTest::visibleImages(const std::string& file) const {
+    std::vector<std::shared_ptr<eng::Image>> found;
+    for (const auto& shown : engine_->stage().visibleObjects()) {
+        if (auto i = std::dynamic_pointer_cast<eng::Image>(shown.object); i && i->fileName() == file) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+std::shared_ptr<eng::Text> HeadlessEngineTest::visibleText(const std::string& text) const {
+    auto found = visibleTexts(text);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::shared_ptr<eng::Image> HeadlessEngineTest::visibleImage(const std::string& file) const {
+    auto found = visibleImages(file);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
 void HeadlessEngineTest::touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start) {
     engine_->stage().dispatchTouch({phase, at, start, 0});
 }

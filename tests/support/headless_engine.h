@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/display/image.h"
+#include "engine/display/text.h"
 #include "engine/engine.h"
 #include "tests/support/temp_folder.h"
 
@@ -44,6 +46,21 @@ protected:
     // The centre of the nth visible image of exactly this file (0 = the first drawn).
     std::optional<eng::Vec2> imageCentre(const std::string& file, std::size_t nth = 0) const;
     static eng::Vec2 centreOf(const eng::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    static eng::Vec2 centreOf(const eng::DisplayObject& object) { return centreOf(object.canvasBounds()); }
+
+    // Visible objects on the stage of exactly that text or file.
+    std::vector<std::shared_ptr<eng::Text>> visibleTexts(const std::string& text) const;
+    std::vector<std::shared_ptr<eng::Image>> visibleImages(const std::string& file) const;
+    // The one such object, or nullptr when there is none or more than one.
+    std::shared_ptr<eng::Text> visibleText(const std::string& text) const;
+    std::shared_ptr<eng::Image> visibleImage(const std::string& file) const;
+
+    // Every object of a kind under the current screen, shown or not, depth first; nothing of a removed tree.
+    template <class T> std::vector<std::shared_ptr<T>> onScreen() const {
+        std::vector<std::shared_ptr<T>> found;
+        collect<T>(engine().scenes().current(), found);
+        return found;
+    }
 
     void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start);
     // A touch that begins and ends at one point, with no frame between.
@@ -60,6 +77,21 @@ protected:
     std::vector<std::string> consoleLines;
 
 private:
+    template <class T>
+    static void collect(const eng::DisplayObjectRef& object, std::vector<std::shared_ptr<T>>& found) {
+        if (!object || object->removed()) {
+            return;
+        }
+        if (auto typed = std::dynamic_pointer_cast<T>(object)) {
+            found.push_back(typed);
+        }
+        if (auto group = std::dynamic_pointer_cast<eng::Group>(object)) {
+            for (const auto& child : group->children()) {
+                collect<T>(child, found);
+            }
+        }
+    }
+
     TempFolder folder_;
     std::unique_ptr<eng::Engine> engine_;
 };

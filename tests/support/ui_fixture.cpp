@@ -67,39 +67,9 @@ void UiFixture::tap(const eng::DisplayObjectRef& object) {
     tapAt(centreOf(*object));
 }
 
-std::vector<std::shared_ptr<eng::Text>> UiFixture::visibleTexts(const std::string& text) const {
-    std::vector<std::shared_ptr<eng::Text>> found;
-    for (const auto& shown : engine().stage().visibleObjects()) {
-        if (auto t = std::dynamic_pointer_cast<eng::Text>(shown.object); t && t->text() == text) {
-            found.push_back(t);
-        }
-    }
-    return found;
-}
-
-std::vector<std::shared_ptr<eng::Image>> UiFixture::visibleImages(const std::string& file) const {
-    std::vector<std::shared_ptr<eng::Image>> found;
-    for (const auto& shown : engine().stage().visibleObjects()) {
-        if (auto i = std::dynamic_pointer_cast<eng::Image>(shown.object); i && i->fileName() == file) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
-std::shared_ptr<eng::Text> UiFixture::visibleText(const std::string& text) const {
-    auto found = visibleTexts(text);
-    return found.size() == 1 ? found.front() : nullptr;
-}
-
-std::shared_ptr<eng::Image> UiFixture::visibleImage(const std::string& file) const {
-    auto found = visibleImages(file);
-    return found.size() == 1 ? found.front() : nullptr;
-}
-
 std::vector<std::shared_ptr<eng::Image>> UiFixture::imagesOnScreen(const std::string& file) {
     std::vector<std::shared_ptr<eng::Image>> found;
-    for (auto& image : allOnScreen<eng::Image>()) {
+    for (auto& image : onScreen<eng::Image>()) {
         if (image->fileName() == file) {
             found.push_back(image);
         }

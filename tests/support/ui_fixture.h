@@ -30,43 +30,13 @@ protected:
     void tap(eng::Vec2 pos) { tapAt(pos); }
     void tap(const eng::DisplayObjectRef& object);
 
-    using AppHarness::centreOf;
-    static eng::Vec2 centreOf(const eng::DisplayObject& object) { return centreOf(object.canvasBounds()); }
-
-    // Visible objects on the stage of exactly that text or file.
-    std::vector<std::shared_ptr<eng::Text>> visibleTexts(const std::string& text) const;
-    std::vector<std::shared_ptr<eng::Image>> visibleImages(const std::string& file) const;
-    // The one such object, or nullptr when there is none or more than one.
-    std::shared_ptr<eng::Text> visibleText(const std::string& text) const;
-    std::shared_ptr<eng::Image> visibleImage(const std::string& file) const;
-
-    // Every object of the current screen, shown or not, depth first.
-    template <class T> std::vector<std::shared_ptr<T>> allOnScreen() {
-        std::vector<std::shared_ptr<T>> found;
-        collect<T>(engine().scenes().current(), found);
-        return found;
-    }
+    // Every image of exactly this file on the current screen, shown or not.
     std::vector<std::shared_ptr<eng::Image>> imagesOnScreen(const std::string& file);
 
     std::vector<std::string> entered;
     std::vector<bool> stashesEmptyOnEntry;
 
 private:
-    template <class T>
-    static void collect(const eng::DisplayObjectRef& object, std::vector<std::shared_ptr<T>>& found) {
-        if (!object) {
-            return;
-        }
-        if (auto typed = std::dynamic_pointer_cast<T>(object)) {
-            found.push_back(typed);
-        }
-        if (auto group = std::dynamic_pointer_cast<eng::Group>(object)) {
-            for (const auto& child : group->children()) {
-                collect<T>(child, found);
-            }
-        }
-    }
-
     std::unique_ptr<FixedTimeZone> zone_;
 };
 

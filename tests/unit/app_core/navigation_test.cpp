@@ -106,6 +106,19 @@ TEST_F(Navigation, TwoQuickScreenChangesEnterOnlyTheFirstScreen) {
     EXPECT_EQ(entered, std::vector<std::string>{"a"});
 }
 
+// A slower change started first (a language flag's 500 ms) must die with the screen when a quicker one
+// (a header button's 0 ms) leaves it first: nothing of the left screen may fire on the next one.
+TEST_F(Navigation, AQuickerLaterChangeCancelsTheSlowerPendingOne) {
+    recordScreen("slow");
+    recordScreen("quick");
+    standardScreenChange("slow", eng::Effect::CrossFade, 500);
+    standardScreenChange("quick", eng::Effect::SlideFromRight);
+    runFor(1000);
+    EXPECT_EQ(entered, std::vector<std::string>{"quick"});
+    EXPECT_EQ(engine().scenes().currentName(), "page_quick");
+    EXPECT_TRUE(context().timerStash.empty());
+}
+
 TEST_F(Navigation, TheStepBeforeEnteringRunsAfterDisposeTweensAndBeforeTheScreen) {
     recordScreen("target");
     stashTween("glow", onStage(), slowMove());

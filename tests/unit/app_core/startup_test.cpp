@@ -36,6 +36,28 @@ TEST(StartupDates, DaysAreWholeDaysOfSecondsAcrossTheSpringClockChange) {
     expectDate(config.minCheckin, 2013, 3, 31, 13, 0, 1);
 }
 
+// 02:30 on 28 October 2012 happens twice in Rome (summer time ends at 03:00). A day of seconds after each of
+// the two moments is a different local time, so the dates must come from the moment itself, not from its
+// local reading, which cannot tell the two apart.
+TEST(StartupDates, DaysCountFromTheMomentEvenInTheHourThatHappensTwice) {
+    FixedTimeZone rome{"Europe/Rome"};
+    struct Case {
+        std::time_t startUp;
+        int checkinHour; // 7 days later, standard time
+    };
+    const Case cases[] = {
+        {1351384200, 1}, // 00:30 UTC: the first 02:30, still summer time
+        {1351387800, 2}, // 01:30 UTC: the second 02:30, standard time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startUp);
+        const ClConfig config = buildClConfig(c.startUp, buildZoneListLang()[1]);
+        expectDate(config.minCheckin, 2012, 10, 29, c.checkinHour, 30, 2);
+        expectDate(config.dataCheckin, 2012, 11, 4, c.checkinHour, 30, 1);
+        expectDate(config.dataCheckout, 2012, 11, 7, c.checkinHour, 30, 4);
+    }
+}
+
 TEST(StartupContext, BuildsTheTablesAndTheInitialRecord) {
     AppContext context;
     context.currPageType = "apt_dett";

@@ -162,6 +162,7 @@ TEST(AbsentLists, EachListWritesItsLineAndIsEmpty) {
     EXPECT_TRUE(takeAmenities(onlyRecord).empty());
     EXPECT_TRUE(takeExtraInfo(onlyRecord).empty());
     const SleepsList sleeps = takeSleeps(onlyRecord);
+    EXPECT_FALSE(sleeps.present);
     EXPECT_EQ(sleeps.title, "");
     EXPECT_TRUE(sleeps.lines.empty());
     EXPECT_TRUE(takePriceTable(eng::XmlNode::absent()).empty());
@@ -180,6 +181,7 @@ TEST(AbsentLists, PresentButEmptyListsWriteNothing) {
     EXPECT_EQ(takeGalleryNode(root).childCount(), 0u);
     EXPECT_TRUE(takeAmenities(root).empty());
     EXPECT_EQ(takeSleeps(root).title, "Beds");
+    EXPECT_TRUE(takeSleeps(parse("<r><e/><q/><p/><am/><sl/><ex/></r>")).present);
     EXPECT_TRUE(takeExtraInfo(root).empty());
     EXPECT_TRUE(takeGuestbook(parse("<gb/>")).empty());
     EXPECT_TRUE(console.lines().empty());

@@ -196,6 +196,33 @@ TEST_F(ExtraInfoScreen, ASleepsListWithoutChildrenShowsItsHeadingAlone) {
     }
 }
 
+// The sleeps list is there but names no heading: its heading line still takes its 40 units.
+TEST_F(ExtraInfoScreen, ASleepsListWithAnEmptyHeadingStillTakesItsLine) {
+    PlainLists lists;
+    lists.sleepsTitle.clear();
+    lists.sleeps.clear();
+    show({}, lists);
+    const auto title = contentText("More info");
+    const auto extra = contentText("Floor 2, with lift");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_NEAR(middleY(extra) - middleY(title), 32 + 40 + 20, 0.5);
+}
+
+// Amenities the app cannot draw take no place in the grid, but the list has entries: the section stands.
+TEST_F(ExtraInfoScreen, AnAmenityListOfUndrawableIconsKeepsItsTitle) {
+    PlainLists lists;
+    lists.amenities = {"../images/img_srv_tv.png", "img_srv_not_carried.png"};
+    show({}, lists);
+    EXPECT_TRUE(icons().empty());
+    const auto amenities = contentText("Amenities");
+    ASSERT_NE(amenities, nullptr);
+    const auto description = contentText("Description");
+    ASSERT_NE(description, nullptr);
+    // Title, 10 units, an empty grid, 27 units, the description's title.
+    EXPECT_NEAR(middleY(description) - middleY(amenities), 32 + 10 + 27 + 32, 0.5);
+}
+
 TEST_F(ExtraInfoScreen, AbsentListsAreNotedAndLeftOut) {
     PlainLists lists;
     lists.withAmenities = false; // the answer ends after the photos: no amenities, sleeps or extra info
@@ -239,11 +266,11 @@ TEST_F(ExtraInfoScreen, TheFooterShowsItsOwnTabActiveAndTheLargeAddControl) {
     EXPECT_FLOAT_EQ(add[0].bounds.h, 95);
     entered.clear();
     ASSERT_TRUE(tapImage("img_apt_btn_info_hov.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(context().currPageType, "apt_extrainfo");
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));
 }
 
@@ -254,7 +281,7 @@ TEST_F(ExtraInfoScreen, AnAnswerAfterLeavingIsDropped) {
     ASSERT_TRUE(runUntil([&] { return server.requestsTo(detailPath).size() == 1; }));
     enter("elsewhere");
     ASSERT_TRUE(settle());
-    runFrames(200);
+    runFor(200);
     EXPECT_EQ(context().currPageType, "elsewhere");
     EXPECT_EQ(scrollArea(), nullptr);
     EXPECT_FALSE(textShown("More info"));
@@ -274,7 +301,7 @@ TEST_F(ExtraInfoScreen, ATransportErrorKeepsTheChromeAndTheIndicator) {
     EXPECT_EQ(imagesNamed("img_datebg.png"), 1u);
     EXPECT_EQ(scrollArea(), nullptr);
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));
 }
 

@@ -3,6 +3,8 @@
 #include "screens/estate/gallery_placeholder.h"
 #include "screens_harness.h"
 
+#include <filesystem>
+
 namespace app::estate_screens_test {
 namespace {
 
@@ -86,11 +88,11 @@ TEST_F(GalleryScreen, TenPhotosDownloadTenFilesInOrderAndTheCounterRunsThroughTh
     EXPECT_TRUE(textShown("1 of 10"));
     for (int n = 2; n <= 10; ++n) {
         drag(450, 300, 650);
-        runFrames(500);
+        runFor(500);
         EXPECT_TRUE(textShown(std::to_string(n) + " of 10")) << n;
     }
     drag(450, 300, 650); // past the last: it slides back
-    runFrames(500);
+    runFor(500);
     EXPECT_TRUE(textShown("10 of 10"));
 }
 
@@ -107,7 +109,7 @@ TEST_F(GalleryScreen, LeavingDuringTheThirdDownloadStartsNoFurtherOneAndComingBa
     const eng::GroupRef leaving = engine().scenes().current();
     enter("elsewhere");
     ASSERT_TRUE(settle());
-    runFrames(500);
+    runFor(500);
     EXPECT_EQ(requestedPaths(), expectedPaths("417", 1, 3));
     EXPECT_TRUE(leaving->removed());
 
@@ -124,14 +126,14 @@ TEST_F(GalleryScreen, AFailedDownloadStopsTheWalkAndKeepsTheIndicator) {
     servePhotos("417", 2); // photo 3 answers 404: no image
     enter("apt_gallery");
     ASSERT_TRUE(settle());
-    runFrames(300);
+    runFor(300);
     EXPECT_EQ(requestedPaths(), expectedPaths("417", 1, 3));
     EXPECT_TRUE(consoleHas("Network error - download failed"));
     EXPECT_EQ(swipeView(), nullptr);
     EXPECT_EQ(imagesNamed("loading.png"), 1u);
     EXPECT_EQ(imagesNamed("apt_img_big_417-1.jpg"), 0u); // what arrived is not shown
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));
 }
 

@@ -149,7 +149,7 @@ TEST_F(GuestbookScreen, TheGuestbookTabIsActiveEvenWithoutTheFlag) {
     EXPECT_EQ(imagesNamed("img_apt_btn_guestbook.png"), 0u);
     entered.clear();
     ASSERT_TRUE(tapImage("img_apt_btn_guestbook_hov.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_TRUE(entered.empty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(GuestbookScreen, AnAnswerAfterLeavingIsDropped) {
     ASSERT_TRUE(runUntil([&] { return server.requestsTo(detailPath).size() == 1; }));
     enter("elsewhere");
     ASSERT_TRUE(settle());
-    runFrames(200);
+    runFor(200);
     EXPECT_EQ(context().currPageType, "elsewhere");
     EXPECT_FALSE(textShown("Anna"));
     EXPECT_EQ(scrollArea(), nullptr);

@@ -59,7 +59,7 @@ protected:
         start({"iPhone4", "iPhone OS", "6.1"});
         keepRecord(record);
         enter("apt_mappa");
-        runFrames(100);
+        runFor(100);
     }
 
     eng::MapViewRef mapView() {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Records, MapWithoutPosition,
 TEST_F(MapScreen, TheBackButtonLeadsToTheDetailScreen) {
     show({});
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
-    runFrames(100);
+    runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));
     EXPECT_EQ(mapView(), nullptr);
 }
@@ -174,7 +174,7 @@ protected:
 TEST_P(VideoTab, PlaysTheAddressAndStaysOnTheScreen) {
     showWithVideo("http://media.example/video/estate_417.mp4");
     ASSERT_TRUE(tapImage("img_apt_btn_video.png"));
-    runFrames(200);
+    runFor(200);
     EXPECT_TRUE(consoleHas("play video: http://media.example/video/estate_417.mp4"));
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(context().currPageType, GetParam().screen);
@@ -185,7 +185,7 @@ TEST_P(VideoTab, PlaysTheAddressAndStaysOnTheScreen) {
 TEST_P(VideoTab, AnAddressThatIsNotHttpIsNotPlayed) {
     showWithVideo("file:///etc/passwd");
     ASSERT_TRUE(tapImage("img_apt_btn_video.png"));
-    runFrames(200);
+    runFor(200);
     EXPECT_EQ(consoleStarting("play video: refused (not an http or https address)"), 1u);
     EXPECT_FALSE(consoleHas("play video: file:///etc/passwd"));
     EXPECT_TRUE(entered.empty());

@@ -13,17 +13,7 @@ using estate_ui::CellStyle;
 using estate_ui::PriceLists;
 using estate_ui::priceSections;
 
-const std::map<std::string, std::string> englishLabels{{"mobileLongStayDiscount", "Long-stay discounts"},
-                                                       {"mobileSpecialOffers", "Special offers"},
-                                                       {"mobileDateFrom", "From"},
-                                                       {"mobileDateTo", "to"},
-                                                       {"mobileDiscount", "Discount"},
-                                                       {"mobilePriceRates", "Rates"},
-                                                       {"mobileSeason", "Season"},
-                                                       {"mobileSeason_1", "Low"},
-                                                       {"mobileSeason_2", "Mid"},
-                                                       {"mobileSeason_3", "High"},
-                                                       {"mobileSeasonReference", "Season calendar"}};
+const std::map<std::string, std::string> englishLabels = priceLabels();
 
 std::string label(const std::string& id) {
     const auto found = englishLabels.find(id);
@@ -257,7 +247,7 @@ TEST_F(PriceScreen, TheLongContentScrollsWithinTheArea) {
     // rates' "Mid" heading shows.
     EXPECT_EQ(visible("text", "Mid").size(), 1u);
     area->scrollTo(-(height - 410));
-    runFrames(50);
+    runFor(50);
     const auto mid = visible("text", "Mid");
     ASSERT_EQ(mid.size(), 2u);
     EXPECT_LT(mid.back().bounds.y + mid.back().bounds.h, 750.5);

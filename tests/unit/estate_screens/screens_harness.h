@@ -1,22 +1,15 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/navigation.h"
-#include "app/startup.h"
-#include "engine/device/console.h"
-#include "engine/display/image.h"
-#include "engine/display/text.h"
-#include "engine/engine.h"
 #include "engine/widgets/scroll_view.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <functional>
-#include <memory>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -129,66 +122,49 @@ inline eng::XmlNode parsed(const std::string& xml) {
     return node.value_or(eng::XmlNode{});
 }
 
+// The labels the prices screen reads, in English.
+inline std::map<std::string, std::string> priceLabels() {
+    return {{"mobileLongStayDiscount", "Long-stay discounts"},
+            {"mobileSpecialOffers", "Special offers"},
+            {"mobileDateFrom", "From"},
+            {"mobileDateTo", "to"},
+            {"mobileDiscount", "Discount"},
+            {"mobilePriceRates", "Rates"},
+            {"mobileSeason", "Season"},
+            {"mobileSeason_1", "Low"},
+            {"mobileSeason_2", "Mid"},
+            {"mobileSeason_3", "High"},
+            {"mobileSeasonReference", "Season calendar"}};
+}
+
 // A headless engine and a fresh app context against a recording server, every screen module registered, the
 // estate record and photo list kept as the detail screen leaves them, and stand-ins for the detail screen and
 // for "elsewhere" (somewhere to leave to).
-class ScreensHarness : public ::testing::Test {
+class ScreensHarness : public test::AppHarness {
 protected:
-    void SetUp() override {
-        eng::setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
-        char pattern[] = "/tmp/soggiorno-estate2-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir_ = dir;
-    }
-
-    void TearDown() override {
-        setContext(nullptr);
-        engine_.reset();
-        eng::setConsoleSink({});
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
-    }
-
     void start(eng::DeviceInfo device = {"TestPhone", "Android", "2.3"}) {
-        eng::EngineConfig config;
-        config.headless = true;
-        config.tempDir = tempDir_;
-        config.device = std::move(device);
-        engine_ = std::make_unique<eng::Engine>(config);
-        ASSERT_TRUE(engine_->ok());
-        setContext(&context_);
-        initAppContext(context_, {server.url(), "https://reservations.example/area/"}, std::time(nullptr));
-        context_.lbl = {{"mobileBtnExtrainfo", "More info"},
-                        {"lblAmenities", "Amenities"},
-                        {"mobileApartmentDescription", "Description"},
-                        {"mobileLongStayDiscount", "Long-stay discounts"},
-                        {"mobileSpecialOffers", "Special offers"},
-                        {"mobileDateFrom", "From"},
-                        {"mobileDateTo", "to"},
-                        {"mobileDiscount", "Discount"},
-                        {"mobilePriceRates", "Rates"},
-                        {"mobileSeason", "Season"},
-                        {"mobileSeason_1", "Low"},
-                        {"mobileSeason_2", "Mid"},
-                        {"mobileSeason_3", "High"},
-                        {"mobileSeasonReference", "Season calendar"}};
-        context_.clConfig.currEstateID = "417";
+        startEngine(std::move(device));
+        startContext({server.url(), "https://reservations.example/area/"}, std::time(nullptr));
+        context().lbl = priceLabels();
+        context().lbl.insert({{"mobileBtnExtrainfo", "More info"},
+                              {"lblAmenities", "Amenities"},
+                              {"mobileApartmentDescription", "Description"}});
+        context().clConfig.currEstateID = "417";
         keepRecord({});
-        registerScreens(engine_->scenes());
+        registerScreens(engine().scenes());
         for (const char* type : {"elsewhere", "apt_dett", "apt_book"}) {
             const std::string name = type;
-            engine_->scenes().registerScene("page_" + name, [this, name] {
+            engine().scenes().registerScene("page_" + name, [this, name] {
                 entered.push_back(name);
-                context_.currPageType = name;
+                context().currPageType = name;
                 return newScreenGroup();
             });
         }
     }
 
-    void keepRecord(const RecordSpec& record) { context_.clConfig.currEstateTB = parsed(recordXml(record)); }
+    void keepRecord(const RecordSpec& record) { context().clConfig.currEstateTB = parsed(recordXml(record)); }
     void keepGallery(const std::string& id, int count) {
-        context_.clConfig.currEstateGallery = parsed(galleryXml(id, count, server.url()));
+        context().clConfig.currEstateGallery = parsed(galleryXml(id, count, server.url()));
     }
 
     void serveDetail(const std::string& body, int delayMs = 0) {
@@ -204,70 +180,29 @@ protected:
 
     void enter(const std::string& type) { gotoScreen(type, eng::Effect::None); }
 
-    // Frames until the condition holds; gives up after 10 s of real time (a hung request, not a slow
-    // machine).
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (engine_->http().inFlight() > 0) {
-                engine_->http().wait(5);
-            }
-            engine_->step();
-        }
-        return true;
-    }
-
     // Until nothing is in flight, plus a few frames for what the completions started.
     bool settle() {
-        const bool done = runUntil([this] { return engine_->http().inFlight() == 0; });
-        runFrames(100);
+        const bool done = runUntil([this] { return engine().http().inFlight() == 0; });
+        runFor(100);
         return done;
     }
 
-    void runFrames(double ms) {
-        for (double passed = 0; passed < ms; passed += 1000.0 / 60.0) {
-            engine_->step();
-        }
-    }
-
     // Visible objects of a kind whose label contains the text, top to bottom.
-    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind, const std::string& label = "") {
-        std::vector<eng::Stage::VisibleObject> found;
-        for (const auto& shown : engine_->stage().visibleObjects()) {
-            if (shown.object->kind() == kind && shown.object->label().find(label) != std::string::npos) {
-                found.push_back(shown);
-            }
-        }
+    std::vector<eng::Stage::VisibleObject> visible(const std::string& kind,
+                                                   const std::string& label = "") const {
+        std::vector<eng::Stage::VisibleObject> found = AppHarness::visible(kind, label);
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.bounds.y < b.bounds.y; });
         return found;
     }
     // The one visible text that reads exactly `text` (a test failure when there is not exactly one).
     eng::DisplayObjectRef textNamed(const std::string& text) {
-        std::vector<eng::DisplayObjectRef> found;
-        for (const auto& shown : visible("text", text)) {
-            if (shown.object->label() == text) {
-                found.push_back(shown.object);
-            }
-        }
+        const auto found = visibleTexts(text);
         EXPECT_EQ(found.size(), 1u) << text;
         return found.size() == 1 ? found.front() : nullptr;
     }
-    bool textShown(const std::string& text) {
-        const auto found = visible("text", text);
-        return std::any_of(found.begin(), found.end(),
-                           [&](const auto& shown) { return shown.object->label() == text; });
-    }
-    std::size_t imagesNamed(const std::string& file) {
-        std::size_t count{0};
-        for (const auto& shown : visible("image", file)) {
-            count += shown.object->label() == file ? 1 : 0;
-        }
-        return count;
-    }
+    // Exactly this text shown (the engine harness's textShown matches a part).
+    bool textShown(const std::string& text) const { return !visibleTexts(text).empty(); }
 
     // Where an object lies relative to the scroll area's content (its top at 0 when not scrolled).
     static constexpr float areaTop = 340;
@@ -280,22 +215,9 @@ protected:
     }
 
     // The screen's scroll area (the only scroll view of the estate screens).
-    eng::ScrollViewRef scrollArea() {
-        std::function<eng::ScrollViewRef(const eng::DisplayObjectRef&)> find =
-            [&](const eng::DisplayObjectRef& object) -> eng::ScrollViewRef {
-            if (auto view = std::dynamic_pointer_cast<eng::ScrollView>(object)) {
-                return view;
-            }
-            if (auto group = std::dynamic_pointer_cast<eng::Group>(object)) {
-                for (const auto& child : group->children()) {
-                    if (auto view = find(child)) {
-                        return view;
-                    }
-                }
-            }
-            return nullptr;
-        };
-        return find(engine_->scenes().current());
+    eng::ScrollViewRef scrollArea() const {
+        const auto views = onScreen<eng::ScrollView>();
+        return views.empty() ? nullptr : views.front();
     }
 
     // The objects of a kind drawn into the scroll area's content, whether scrolled into view or not, top to
@@ -326,23 +248,6 @@ protected:
         return nullptr;
     }
 
-    void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start) {
-        engine_->stage().dispatchTouch({phase, at, start, 0});
-    }
-    void tapAt(eng::Vec2 at) {
-        touch(eng::TouchPhase::Began, at, at);
-        touch(eng::TouchPhase::Ended, at, at);
-    }
-    bool tapImage(const std::string& file) {
-        for (const auto& shown : visible("image", file)) {
-            if (shown.object->label() == file) {
-                const eng::Rect& r = shown.bounds;
-                tapAt({r.x + r.w / 2, r.y + r.h / 2});
-                return true;
-            }
-        }
-        return false;
-    }
     // A horizontal drag from x1 to x2 at height y, in a few moves, then lifted.
     void drag(float x1, float x2, float y) {
         const eng::Vec2 from{x1, y};
@@ -363,27 +268,14 @@ protected:
         return found;
     }
 
-    bool consoleHas(const std::string& line) const {
-        return std::find(consoleLines.begin(), consoleLines.end(), line) != consoleLines.end();
-    }
     std::size_t consoleStarting(const std::string& prefix) const {
         return static_cast<std::size_t>(
             std::count_if(consoleLines.begin(), consoleLines.end(),
                           [&](const auto& l) { return l.rfind(prefix, 0) == 0; }));
     }
 
-    eng::Engine& engine() { return *engine_; }
-    AppContext& context() { return context_; }
-    const std::string& tempDir() const { return tempDir_; }
-
     test::RecordingServer server;
     std::vector<std::string> entered;
-    std::vector<std::string> consoleLines;
-
-private:
-    std::string tempDir_;
-    std::unique_ptr<eng::Engine> engine_;
-    AppContext context_;
 };
 
 } // namespace app::estate_screens_test

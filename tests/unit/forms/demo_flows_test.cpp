@@ -2,11 +2,10 @@
 #include "app/startup.h"
 #include "service/demo_service.h"
 #include "service/sqlite_db.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/forms/forms_harness.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 // The form screens end to end on the demo service in this process: what the user does on the screens, and
 // what the service's database holds afterwards.
@@ -21,12 +20,8 @@ class DemoFlows : public FormsHarness {
 protected:
     void SetUp() override {
         FormsHarness::SetUp();
-        char pattern[] = "/tmp/soggiorno-forms-demo-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        dbDir_ = dir;
         svc::ServiceSettings settings;
-        settings.dbPath = dbDir_ + "/demo.sqlite";
+        settings.dbPath = dbFolder_.path() + "/demo.sqlite";
         settings.passwordIterations = 1000; // the hash is still real; only fewer rounds
         service_ = std::make_unique<svc::DemoService>(settings);
         ASSERT_TRUE(service_->start()) << service_->lastError();
@@ -44,8 +39,6 @@ protected:
     void TearDown() override {
         FormsHarness::TearDown();
         service_->stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(dbDir_, ignored);
     }
 
     std::string firstEstateId() {
@@ -72,17 +65,6 @@ protected:
         return found;
     }
 
-    bool tapImage(const std::string& file) {
-        for (const auto& shown : engine().stage().visibleObjects()) {
-            const auto image = std::dynamic_pointer_cast<eng::Image>(shown.object);
-            if (image && image->fileName() == file) {
-                tapAt({shown.bounds.x + shown.bounds.w / 2, shown.bounds.y + shown.bounds.h / 2});
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::string firstText(const char* sql) {
         svc::sql::Database db;
         EXPECT_TRUE(db.open(service_->dbPath()));
@@ -107,7 +89,7 @@ protected:
     }
 
 private:
-    std::string dbDir_;
+    test::TempFolder dbFolder_;
     std::unique_ptr<svc::DemoService> service_;
 };
 

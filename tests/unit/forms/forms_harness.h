@@ -3,20 +3,12 @@
 #include "app/loading.h"
 #include "app/navigation.h"
 #include "app/shared/inc_utils.h"
-#include "app/startup.h"
-#include "engine/device/console.h"
-#include "engine/display/image.h"
-#include "engine/display/text.h"
-#include "engine/engine.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +21,6 @@ inline constexpr const char* reservationPath = "/webservice/rnt_reservationNewXm
 inline constexpr const char* contactPath = "/webservice/util_mailContactXml.aspx";
 inline constexpr const char* detailPath = "/webservice/rnt_estateDettXml.aspx";
 inline constexpr const char* reservationSetting = "https://reservations.example/area/";
-inline constexpr double frameMs{1000.0 / 60.0};
 // Touch to keyboard focus: the 100 ms delay, and 600 ms from the slide's start, with a frame to spare.
 inline constexpr double overlayOpenMs{100 + 600 + 50};
 // A screen change's effect, and a little more.
@@ -57,42 +48,24 @@ inline std::map<std::string, std::string> formLabels() {
             {"mobileFor", "for"}};
 }
 
-class FormsHarness : public ::testing::Test {
+class FormsHarness : public test::AppHarness {
 protected:
     void SetUp() override {
-        eng::setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
-        char pattern[] = "/tmp/soggiorno-forms-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir_ = dir;
-        eng::EngineConfig config;
-        config.headless = true;
-        config.tempDir = tempDir_;
-        config.device = {"TestPhone", "Linux", "1"};
-        engine_ = std::make_unique<eng::Engine>(config);
-        ASSERT_TRUE(engine_->ok());
-        setContext(&context_);
-        initAppContext(context_, {server.url(), reservationSetting}, std::time(nullptr));
-        context_.lbl = formLabels();
-        registerScreens(engine_->scenes());
+        AppHarness::SetUp();
+        startEngine();
+        startContext({server.url(), reservationSetting}, std::time(nullptr));
+        context().lbl = formLabels();
+        registerScreens(engine().scenes());
         for (const char* type : {"elsewhere", "init_search", "apt_dett", "lista_favoriti"}) {
             recordScreen(type);
         }
     }
 
-    void TearDown() override {
-        setContext(nullptr);
-        engine_.reset();
-        eng::setConsoleSink({});
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
-    }
-
     // Replaces "page_<type>" by a screen that records its entry.
     void recordScreen(const std::string& type) {
-        engine_->scenes().registerScene("page_" + type, [this, type] {
+        engine().scenes().registerScene("page_" + type, [this, type] {
             entered.push_back(type);
-            context_.currPageType = type;
+            context().currPageType = type;
             return newScreenGroup();
         });
     }
@@ -101,55 +74,18 @@ protected:
     // screen shown left pending (as every screen change does).
     void enterFrom(const std::string& from, const std::string& type) {
         disposeTweens();
-        context_.currPageType = from;
-        ASSERT_TRUE(engine_->scenes().gotoScene("page_" + type, eng::Effect::None));
-        engine_->step();
-    }
-
-    void runFor(double ms) {
-        for (double passed = 0; passed < ms; passed += frameMs) {
-            engine_->step();
-        }
-    }
-
-    // Frames until the condition holds; false after 10 s of real time (a hung request, not a slow machine).
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (engine_->http().inFlight() > 0) {
-                engine_->http().wait(5);
-            }
-            engine_->step();
-        }
-        return true;
+        context().currPageType = from;
+        ASSERT_TRUE(engine().scenes().gotoScene("page_" + type, eng::Effect::None));
+        engine().step();
     }
 
     // Until no request is in flight, and one more frame for what the completions started.
     bool settle() {
-        const bool done = runUntil([this] { return engine_->http().inFlight() == 0; });
-        engine_->step();
+        const bool done = runUntil([this] { return engine().http().inFlight() == 0; });
+        engine().step();
         return done;
     }
 
-    void touch(eng::TouchPhase phase, eng::Vec2 at) { engine_->stage().dispatchTouch({phase, at, at, 0}); }
-    void tapAt(eng::Vec2 at) {
-        touch(eng::TouchPhase::Began, at);
-        touch(eng::TouchPhase::Ended, at);
-    }
-    static eng::Vec2 centreOf(const eng::DisplayObject& object) {
-        const eng::Rect r = object.canvasBounds();
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-
-    // Every object of a kind under the current screen, shown or not, depth first.
-    template <class T> std::vector<std::shared_ptr<T>> onScreen() const {
-        std::vector<std::shared_ptr<T>> found;
-        collect<T>(engine_->scenes().current(), found);
-        return found;
-    }
     std::vector<FormTextFieldRef> fields() const { return onScreen<FormTextField>(); }
 
     // Touches the field, waits for the overlay's input to take the focus, replaces its text and presses
@@ -160,9 +96,9 @@ protected:
         runFor(overlayOpenMs);
         const eng::TextInputRef input = FKB_txt();
         ASSERT_TRUE(input);
-        ASSERT_EQ(engine_->stage().keyboardFocus(), input);
+        ASSERT_EQ(engine().stage().keyboardFocus(), input);
         input->setText(text);
-        engine_->stage().dispatchKey(eng::Key::Return);
+        engine().stage().dispatchKey(eng::Key::Return);
         runFor(3 * frameMs);
     }
     void editFields(const std::vector<std::string>& texts) {
@@ -175,24 +111,9 @@ protected:
 
     void pressSubmit() { tapAt(formSubmitButtonCentre); }
 
+    // Exactly this text or file shown (the engine harness's textShown and imageShown match a part).
     bool textShown(const std::string& text) const { return !visibleTexts(text).empty(); }
-    std::vector<std::shared_ptr<eng::Text>> visibleTexts(const std::string& text) const {
-        std::vector<std::shared_ptr<eng::Text>> found;
-        for (const auto& shown : engine_->stage().visibleObjects()) {
-            if (auto t = std::dynamic_pointer_cast<eng::Text>(shown.object); t && t->text() == text) {
-                found.push_back(t);
-            }
-        }
-        return found;
-    }
-    bool imageShown(const std::string& file) const {
-        for (const auto& shown : engine_->stage().visibleObjects()) {
-            if (auto i = std::dynamic_pointer_cast<eng::Image>(shown.object); i && i->fileName() == file) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool imageShown(const std::string& file) const { return !visibleImages(file).empty(); }
     bool submitButtonShown() const { return imageShown("img_btn_invia.png"); }
     bool formLoadingShown() const { return imageShown("loading.png"); }
 
@@ -210,40 +131,13 @@ protected:
         return found.empty() ? std::string{} : found.back().body;
     }
 
-    bool consoleHas(const std::string& line) const {
-        return std::find(consoleLines.begin(), consoleLines.end(), line) != consoleLines.end();
-    }
     bool consoleMentions(const std::string& part) const {
         return std::any_of(consoleLines.begin(), consoleLines.end(),
                            [&part](const std::string& line) { return line.find(part) != std::string::npos; });
     }
 
-    eng::Engine& engine() { return *engine_; }
-    AppContext& context() { return context_; }
-
     test::RecordingServer server;
     std::vector<std::string> entered;
-    std::vector<std::string> consoleLines;
-
-private:
-    template <class T>
-    static void collect(const eng::DisplayObjectRef& object, std::vector<std::shared_ptr<T>>& found) {
-        if (!object || object->removed()) {
-            return;
-        }
-        if (auto typed = std::dynamic_pointer_cast<T>(object)) {
-            found.push_back(typed);
-        }
-        if (auto group = std::dynamic_pointer_cast<eng::Group>(object)) {
-            for (const auto& child : group->children()) {
-                collect<T>(child, found);
-            }
-        }
-    }
-
-    std::string tempDir_;
-    std::unique_ptr<eng::Engine> engine_;
-    AppContext context_;
 };
 
 } // namespace app::forms_test

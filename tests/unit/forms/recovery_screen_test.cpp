@@ -118,6 +118,21 @@ TEST_F(RecoveryScreen, LeavingBeforeTheTimedReturnCancelsIt) {
     EXPECT_EQ(entered, std::vector<std::string>{"init_search"});
 }
 
+TEST_F(RecoveryScreen, LeavingAfterTwoMailErrorsCancelsBothTimedReturns) {
+    answerWith("<error>MailError</error>");
+    context().prevPageType = "init_search";
+    enterFrom("cl_login", "cl_pwdrecovery");
+    sendFor("casella.piena@b.co");
+    ASSERT_TRUE(settle());
+    // The second answer comes within the first one's 2 s and starts a timed return of its own.
+    pressSubmit();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(messageText(), "An error occured while sending the e-mail.\nPlease try again later.");
+    tapAt({60, 280});
+    runFor(3000);
+    EXPECT_EQ(entered, std::vector<std::string>{"init_search"});
+}
+
 TEST_F(RecoveryScreen, LastErrorIsShownOnce) {
     context().clConfig.lastError = "pending";
     enterFrom("cl_login", "cl_pwdrecovery");

@@ -1,4 +1,5 @@
 #include "app/shared/date_steps.h"
+#include "app/shared/inc_css.h"
 #include "tests/support/ui_fixture.h"
 
 #include <algorithm>
@@ -124,6 +125,19 @@ TEST_F(DateScreen, ConfirmActsOnPressAndReturnsToTheFormAfterAFifthOfASecond) {
     runFor(100);
     EXPECT_EQ(entered, std::vector<std::string>{"init_search"});
     EXPECT_TRUE(stashesEmptyOnEntry.front());
+}
+
+// The confirm button's label has one fixed size: a device's font step, which moves the style metrics, leaves
+// it at 40.
+TEST_F(DateScreen, TheConfirmLabelStaysAtSizeFortyWhateverTheFontStep) {
+    for (const double step : {-1.0, 0.0, 2.0}) {
+        cssChange(context().css, step);
+        show("select_date");
+        const auto confirm = visibleText("Confirm");
+        ASSERT_TRUE(confirm) << step;
+        EXPECT_FLOAT_EQ(confirm->style().fontSize, 40) << step;
+        EXPECT_EQ(confirm->style().weight, eng::FontWeight::Bold) << step;
+    }
 }
 
 TEST_F(DateScreen, StepsAreKeptWhenTheScreenIsLeftThroughTheHeader) {

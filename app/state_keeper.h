@@ -3,16 +3,16 @@
 
 #include <memory>
 
-namespace app::estate_ui {
+namespace app {
 
 // An empty group that owns a screen's state: put into the screen's group, it makes the state live exactly as
 // long as the screen's drawing. Handlers and completions then hold the state weakly and find it gone once the
 // screen is.
-class ScreenKeeper : public eng::Group {
+class StateKeeper : public eng::Group {
 public:
     template <class State>
     static std::shared_ptr<State> keep(eng::Group& screen, std::shared_ptr<State> state) {
-        auto keeper = makeShared<ScreenKeeper>();
+        auto keeper = makeShared<StateKeeper>();
         keeper->state_ = state;
         keeper->isVisible = false;
         screen.insert(keeper);
@@ -20,10 +20,10 @@ public:
     }
 
 protected:
-    ScreenKeeper() = default;
+    StateKeeper() = default;
 
 private:
     std::shared_ptr<void> state_;
 };
 
-} // namespace app::estate_ui
+} // namespace app

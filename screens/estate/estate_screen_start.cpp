@@ -1,0 +1,21 @@
+#include "screens/estate/estate_screen_start.h"
+
+#include "app/app_context.h"
+#include "app/estate_chrome.h"
+#include "app/header.h"
+#include "app/navigation.h"
+#include "app/shared_controls.h"
+
+namespace app::estate_ui {
+
+eng::GroupRef newTabScreen(const char* type) {
+    ctx().currPageType = type;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getBackBtn();
+    getLastSearchDates();
+    getAptAddToFav(AddToFavSize::Large); // it lies on the date strip, so after it
+    return screen;
+}
+
+} // namespace app::estate_ui
