@@ -96,7 +96,13 @@ eng::GroupRef buildPanel(const std::string& title, std::function<void()> onClose
     close.pressed = closePressedImage;
     close.width = FKB_closeIconSize;
     close.height = FKB_closeIconSize;
-    close.onRelease = std::move(onClose);
+    // A touch that began on the icon commits when it ends, wherever the finger is then: the overlay offers
+    // no way to close without committing.
+    close.onEvent = [onClose = std::move(onClose)](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended && onClose) {
+            onClose();
+        }
+    };
     auto icon = eng::ImageButton::create(std::move(close));
     icon->setAnchor(1, 0);
     icon->setPosition(closeIconRight, closeIconTop);

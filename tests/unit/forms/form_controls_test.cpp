@@ -196,6 +196,23 @@ TEST_F(FormControls, TheCloseIconCommitsTooAndWithoutTypingKeepsTheText) {
     EXPECT_EQ(form().fields[0]->text(), "Livia Serra");
 }
 
+TEST_F(FormControls, ATouchThatBeganOnTheCloseIconCommitsWhereverItEnds) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText("Livia");
+    const eng::ImageButtonRef close = closeIcon();
+    ASSERT_TRUE(close);
+    const eng::Vec2 onIcon = centreOf(*close);
+    touch(eng::TouchPhase::Began, onIcon, onIcon);
+    touch(eng::TouchPhase::Moved, {300, 100}, onIcon);
+    touch(eng::TouchPhase::Ended, {300, 100}, onIcon);
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(form().fields[0]->text(), "Livia");
+    runFor(2 * frameMs);
+    EXPECT_EQ(form().edits, 1);
+}
+
 TEST_F(FormControls, EmptyingTheInputLeavesTheFieldEmpty) {
     show();
     form().fields[0]->setText("Marco");
