@@ -33,20 +33,22 @@ void requestEstateAnswer(const eng::GroupRef& screen, estate::Variant variant,
     state->ticket = estate::ticketOfScreenBeingBuilt();
     state->screen = screen;
     std::weak_ptr<State> weak = state;
+    // No owner: a transport error is written to the console even after the user has left; the answer itself
+    // reaches the screen only while it is shown.
     state->request = estate::sendEstateRequest(
         variant,
-        [weak, onAnswer](const eng::HttpResponse& response) {
+        [weak, onAnswer, ticket = state->ticket](const eng::HttpResponse& response) {
+            const estate::Received received = estate::receiveEstateAnswer(response, ticket);
             const auto self = weak.lock();
             if (!self) {
                 return;
             }
             self->request.reset();
-            const estate::Received received = estate::receiveEstateAnswer(response, self->ticket);
             if (received.forScreen) {
                 onAnswer(*self, received);
             }
         },
-        weak);
+        {});
 }
 
 } // namespace app::estate_ui

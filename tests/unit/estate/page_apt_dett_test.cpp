@@ -96,6 +96,21 @@ TEST_F(DetailScreen, ATransportErrorKeepsTheChromeAndTheIndicator) {
     EXPECT_FALSE(textShown("Casa Navona"));
 }
 
+TEST_F(DetailScreen, ATransportErrorAfterTheUserLeftStillWritesItsLine) {
+    start();
+    test::Fixture broken = test::Fixture::text(plainAnswer({}, server.url()));
+    broken.dropAfterBytes = 10;
+    broken.delayMs = 400;
+    server.on("POST", detailPath, broken);
+    enter("apt_dett");
+    ASSERT_TRUE(runUntil([&] { return server.requestsTo(detailPath).size() == 1; }));
+    enter("elsewhere");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(std::any_of(consoleLines.begin(), consoleLines.end(), [](const std::string& line) {
+        return line.rfind("Network error - download failed: ", 0) == 0;
+    }));
+}
+
 TEST_F(DetailScreen, AnAnswerWithoutARecordDrawsNothingMore) {
     start();
     server.on("POST", detailPath, test::Fixture::text("<html>not found</html>"));
