@@ -1,12 +1,18 @@
 #pragma once
+#include "app/app_context.h"
 #include "app/shared/inc_utils.h"
+#include "app/shared/request_frame.h"
 #include "app/state_keeper.h"
+#include "engine/device/console.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // What the four form screens share beyond the form controls: the keeper of their state, the title block, the
 // rows of captions and fields, and the timed screen changes.
@@ -55,5 +61,41 @@ void timedScreenChange(const std::string& timerName, const std::string& type, en
 
 // The screen to return to: prevPageType, or the search form when none was ever set.
 std::string returnTarget();
+
+// ---- Sending ----
+
+// Sends a form page's fields through the frame. A transport error writes its console line and leaves the
+// loading indicator in the button's place; the answer's text reaches `answered` only while the screen is
+// still shown.
+template <class State>
+eng::HttpRequestRef sendFormPage(const std::shared_ptr<State>& state, std::string_view page,
+                                 std::string screenType, const std::vector<FormField>& fields,
+                                 void (*answered)(State&, const std::string&)) {
+    std::weak_ptr<State> weak = state;
+    return sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, page, "POST", fields,
+        [weak, screenType = std::move(screenType), answered](const eng::HttpResponse& response) {
+            if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
+                return;
+            }
+            const auto self = weak.lock();
+            if (!self || ctx().currPageType != screenType) {
+                return; // the user has left
+            }
+            answered(*self, response.text);
+        });
+}
+
+// The submit button's press: the form check runs first; only a valid form shows the loading state and is
+// sent.
+template <class State>
+void submitIfValid(const std::weak_ptr<State>& weak, void (*send)(const std::shared_ptr<State>&)) {
+    const auto state = weak.lock();
+    if (!state || !state->check.run()) {
+        return;
+    }
+    state->submit->showLoading();
+    send(state);
+}
 
 } // namespace app::account

@@ -90,28 +90,7 @@ void sendLogin(const StateRef& state) {
                                         {"action", "login"},
                                         {"client_login", state->username.field->text()},
                                         {"client_pwd", state->password.field->text()}};
-    std::weak_ptr<LoginScreen> weak = state;
-    state->request = sendFrameRequest(
-        eng::Engine::current().http(), ctx().requestHost, loginPage, "POST", fields,
-        [weak](const eng::HttpResponse& response) {
-            if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
-                return; // the loading indicator stays in the button's place
-            }
-            const auto self = weak.lock();
-            if (!self || ctx().currPageType != screenType) {
-                return; // the user has left
-            }
-            answered(*self, response.text);
-        });
-}
-
-void pressLogin(const std::weak_ptr<LoginScreen>& weak) {
-    const auto state = weak.lock();
-    if (!state || !state->check.run()) {
-        return;
-    }
-    state->submit->showLoading();
-    sendLogin(state);
+    state->request = sendFormPage(state, loginPage, screenType, fields, answered);
 }
 
 } // namespace
@@ -142,7 +121,7 @@ eng::GroupRef create() {
         state->message->setText(app.clConfig.lastError);
         app.clConfig.lastError.clear(); // shown once
     }
-    state->submit.emplace(*screen, "Login", [weak] { pressLogin(weak); });
+    state->submit.emplace(*screen, "Login", [weak] { submitIfValid(weak, sendLogin); });
     state->submit->showButton();
     return screen;
 }

@@ -86,28 +86,7 @@ void sendRecovery(const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "recover"},
                                         {"recovery_login", state->email.field->text()}};
-    std::weak_ptr<RecoveryScreen> weak = state;
-    state->request = sendFrameRequest(
-        eng::Engine::current().http(), ctx().requestHost, page_cl_login::loginPage, "POST", fields,
-        [weak](const eng::HttpResponse& response) {
-            if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
-                return;
-            }
-            const auto self = weak.lock();
-            if (!self || ctx().currPageType != screenType) {
-                return;
-            }
-            answered(*self, response.text);
-        });
-}
-
-void pressSend(const std::weak_ptr<RecoveryScreen>& weak) {
-    const auto state = weak.lock();
-    if (!state || !state->check.run()) {
-        return;
-    }
-    state->submit->showLoading();
-    sendRecovery(state);
+    state->request = sendFormPage(state, page_cl_login::loginPage, screenType, fields, answered);
 }
 
 } // namespace
@@ -134,7 +113,7 @@ eng::GroupRef create() {
         state->message->setText(app.clConfig.lastError);
         app.clConfig.lastError.clear();
     }
-    state->submit.emplace(*screen, "Send", [weak] { pressSend(weak); });
+    state->submit.emplace(*screen, "Send", [weak] { submitIfValid(weak, sendRecovery); });
     state->submit->showButton();
     return screen;
 }

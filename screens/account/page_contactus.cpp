@@ -96,15 +96,6 @@ void sendContact(const StateRef& state) {
                                       });
 }
 
-void pressSubmit(const std::weak_ptr<ContactScreen>& weak) {
-    const auto state = weak.lock();
-    if (!state || !state->check.run()) {
-        return;
-    }
-    state->submit->showLoading();
-    sendContact(state);
-}
-
 } // namespace
 
 std::vector<FormField> searchFields(const ClConfig& config) {
@@ -140,7 +131,7 @@ eng::GroupRef create() {
     const float formBottom = drawForm(state, *form, top + formGap);
 
     state->message = createMessageLine(*screen, formBottom + messageGap, MessageLine::Height::TwoLines);
-    state->submit.emplace(*screen, "Submit", [weak] { pressSubmit(weak); });
+    state->submit.emplace(*screen, "Submit", [weak] { submitIfValid(weak, sendContact); });
     state->submit->showButton();
     return screen;
 }
