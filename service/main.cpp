@@ -16,7 +16,7 @@ constexpr const char* kUsage{
     "usage: soggiorno-service [--port N] [--db FILE] [--host ADDR] [--public-url URL]\n"
     "                         [--photos DIR] [--videos DIR] [--demo-password PASS] [--mail-error-email "
     "ADDR]\n"
-    "                         [--password-rounds N] [--today YYYYMMDD] [--log]\n"
+    "                         [--password-rounds N] [--today YYYYMMDD] [--log] [--version]\n"
     "  --port N              port to listen on (default 8080; 0 = any free port)\n"
     "  --db FILE             SQLite database (default $XDG_DATA_HOME/soggiorno/demo.sqlite)\n"
     "  --host ADDR           address to bind (default 127.0.0.1)\n"
@@ -26,11 +26,13 @@ constexpr const char* kUsage{
     "  --mail-error-email A  password recovery for this address answers MailError\n"
     "  --password-rounds N   PBKDF2 rounds for new password hashes (default 210000)\n"
     "  --today YYYYMMDD      pin the service's calendar (default: the local date)\n"
-    "  --log                 one line per request: method, path, status\n"};
+    "  --log                 one line per request: method, path, status\n"
+    "  --version             print the program's name and version\n"};
 
 struct Parsed {
     svc::ServiceSettings settings{};
     bool help{false};
+    bool version{false};
 };
 
 std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) {
@@ -44,6 +46,10 @@ std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) 
         const std::string_view flag{args[i]};
         if (flag == "--help" || flag == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (flag == "--version") {
+            parsed.version = true;
             continue;
         }
         if (flag == "--log") {
@@ -100,6 +106,10 @@ int main(int argc, char** argv) {
     }
     if (parsed->help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parsed->version) {
+        std::puts("soggiorno-service " SOGGIORNO_VERSION);
         return 0;
     }
     // Blocked before any thread starts, so every server thread inherits the mask and the signals
