@@ -6,6 +6,7 @@
 #include "service/seed/labels_data.h"
 #include "service/seed/seed_data.h"
 #include "service/store.h"
+#include "service/web/web_app_pages.h"
 
 #include <httplib.h>
 
@@ -180,6 +181,9 @@ bool DemoService::start() {
     }
     configureServer(running->server, settings_);
     addPages(running->server, running->context);
+    if (std::string webError{}; !web::addWebAppPages(running->server, settings_, webError)) {
+        return fail(webError);
+    }
     const int port{
         settings_.port == 0
             ? running->server.bind_to_any_port(settings_.bindAddress)
