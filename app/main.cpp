@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
         std::fputs(eng::usageText().c_str(), stdout);
         return eng::exitPassed;
     }
+    if (options.version) {
+        std::puts("soggiorno " SOGGIORNO_VERSION);
+        return eng::exitPassed;
+    }
     if (options.headless && options.scriptPath.empty()) {
         std::fprintf(stderr, "soggiorno: --headless needs --script FILE\n%s", eng::usageText().c_str());
         return eng::exitBadUsage;

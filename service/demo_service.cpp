@@ -1,5 +1,6 @@
 #include "service/demo_service.h"
 
+#include "engine/device/resource_dir.h"
 #include "service/crypto.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
@@ -7,6 +8,7 @@
 #include "service/seed/seed_data.h"
 #include "service/server/service_server.h"
 #include "service/store.h"
+#include "service/web/web_app_pages.h"
 
 #include <httplib.h>
 
@@ -163,15 +165,18 @@ bool DemoService::start() {
     } else {
         return fail("the date " + settings_.today + " is not YYYYMMDD");
     }
-    running->context.photoDir =
-        settings_.photoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/photos" : settings_.photoDir;
-    running->context.videoDir =
-        settings_.videoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/videos" : settings_.videoDir;
+    const std::string resources =
+        settings_.photoDir.empty() || settings_.videoDir.empty() ? eng::resourceDir() : "";
+    running->context.photoDir = settings_.photoDir.empty() ? resources + "/photos" : settings_.photoDir;
+    running->context.videoDir = settings_.videoDir.empty() ? resources + "/videos" : settings_.videoDir;
     if (!openStore(*running)) {
         return false;
     }
     configureServer(running->server, settings_);
     addPages(running->server, running->context);
+    if (std::string webError{}; !web::addWebAppPages(running->server, settings_, webError)) {
+        return fail(webError);
+    }
     const int port{
         settings_.port == 0
             ? running->server.bind_to_any_port(settings_.bindAddress)

@@ -14,7 +14,7 @@ const std::set<std::string>& valueFlags() {
 }
 
 const std::set<std::string>& switchFlags() {
-    static const std::set<std::string> flags = {"--demo", "--headless", "--help", "-h"};
+    static const std::set<std::string> flags = {"--demo", "--headless", "--help", "-h", "--version"};
     return flags;
 }
 
@@ -95,6 +95,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             r.options.demo |= flag == "--demo";
             r.options.headless |= flag == "--headless";
             r.options.help |= canonical == "--help";
+            r.options.version |= flag == "--version";
             continue;
         }
         std::string value;
@@ -144,6 +145,7 @@ std::string usageText(const std::string& program) {
            "canvas)\n"
            "  --temp DIR             the app's temporary folder\n"
            "  --reservation-url URL  the reservation area opened after a booking\n"
+           "  --version              print the program's name and version\n"
            "  -h, --help             show this text\n"
            "\n"
            "Script steps (one a line, # starts a comment, texts in double quotes):\n"

@@ -22,6 +22,7 @@ struct CommandLine {
     std::string tempDir;              // --temp ("" = the default temporary folder)
     std::string reservationUrl;       // --reservation-url ("" = the built-in setting)
     bool help{false};                 // -h / --help
+    bool version{false};              // --version
 
     // The embedded demo service runs when asked for, or when no host is given and the build has none built
     // in.

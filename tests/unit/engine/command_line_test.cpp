@@ -43,6 +43,9 @@ TEST(CommandLine, DefaultsRunTheDemoUnlessAHostIsBuiltIn) {
     EXPECT_TRUE(demo.options.runsDemo("https://built.in"));
     EXPECT_TRUE(parse({"-h"}).options.help);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--version"}).options.version);
+    EXPECT_FALSE(r.options.version);
+    EXPECT_FALSE(parse({"--version=1"}).ok);
 }
 
 struct Bad {
