@@ -77,6 +77,8 @@ async function main() {
       const context = await browser.createBrowserContext();
       const page = await phonePage(context);
       const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs });
+      // The whole phone screen as it was left (scripts/phone-picture frames these for the README).
+      await page.screenshot({ path: join(out, 'web', `${name}.screen.png`) }).catch(() => {});
       await context.close();
       const shotsDir = join(out, 'web', name);
       mkdirSync(shotsDir, { recursive: true });
