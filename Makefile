@@ -1,8 +1,9 @@
 # The two everyday commands: `make run` (the app on the embedded demo service) and `make test`.
 PRESET ?= release
 BIN := build/bin
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench sanitize shots format
+.PHONY: all deps build run test bench sanitize shots format install package
 
 all: build
 
@@ -31,6 +32,14 @@ bench: build
 
 shots: build
 	scripts/make-shots
+
+# The programs into PREFIX/bin and their resources into PREFIX/share/soggiorno.
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# A Debian package in build/package/ (install it with `sudo apt-get install ./build/package/soggiorno_*.deb`).
+package: build
+	@cmake --build --preset $(PRESET) --target package
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,5 +1,6 @@
 #include "service/demo_service.h"
 
+#include "engine/device/resource_dir.h"
 #include "service/crypto.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
@@ -164,10 +165,10 @@ bool DemoService::start() {
     } else {
         return fail("the date " + settings_.today + " is not YYYYMMDD");
     }
-    running->context.photoDir =
-        settings_.photoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/photos" : settings_.photoDir;
-    running->context.videoDir =
-        settings_.videoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/videos" : settings_.videoDir;
+    const std::string resources =
+        settings_.photoDir.empty() || settings_.videoDir.empty() ? eng::resourceDir() : "";
+    running->context.photoDir = settings_.photoDir.empty() ? resources + "/photos" : settings_.photoDir;
+    running->context.videoDir = settings_.videoDir.empty() ? resources + "/videos" : settings_.videoDir;
     if (!openStore(*running)) {
         return false;
     }

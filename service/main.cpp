@@ -17,7 +17,7 @@ constexpr const char* kUsage{
     "                         [--photos DIR] [--videos DIR] [--demo-password PASS] [--mail-error-email "
     "ADDR]\n"
     "                         [--password-rounds N] [--today YYYYMMDD] [--log]\n"
-    "                         [--web DIR] [--scripts DIR] [--bind ADDR]\n"
+    "                         [--web DIR] [--scripts DIR] [--bind ADDR] [--version]\n"
     "  --port N              port to listen on (default 8080; 0 = any free port)\n"
     "  --db FILE             SQLite database (default $XDG_DATA_HOME/soggiorno/demo.sqlite)\n"
     "  --host ADDR           address to bind (default 127.0.0.1; --bind ADDR is the same)\n"
@@ -29,11 +29,13 @@ constexpr const char* kUsage{
     "  --today YYYYMMDD      pin the service's calendar (default: the local date)\n"
     "  --log                 one line per request: method, path, status\n"
     "  --web DIR             serve the web build (make web: build/web) at /app/\n"
-    "  --scripts DIR         serve the flow files of DIR at /app/scripts/NAME\n"};
+    "  --scripts DIR         serve the flow files of DIR at /app/scripts/NAME\n"
+    "  --version             print the program's name and version\n"};
 
 struct Parsed {
     svc::ServiceSettings settings{};
     bool help{false};
+    bool version{false};
 };
 
 std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) {
@@ -47,6 +49,10 @@ std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) 
         const std::string_view flag{args[i]};
         if (flag == "--help" || flag == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (flag == "--version") {
+            parsed.version = true;
             continue;
         }
         if (flag == "--log") {
@@ -107,6 +113,10 @@ int main(int argc, char** argv) {
     }
     if (parsed->help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parsed->version) {
+        std::puts("soggiorno-service " SOGGIORNO_VERSION);
         return 0;
     }
     // Blocked before any thread starts, so every server thread inherits the mask and the signals
