@@ -12,6 +12,7 @@ import { compareShots, kMaxDifferentShare, kPixelThreshold, runNative } from './
 import { runFlow, writeWebVariant } from './lib/flow-run.mjs';
 import { startService } from './lib/service.mjs';
 import { checkOfflineStart } from './lib/offline.mjs';
+import { checkShell } from './lib/shell.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -108,6 +109,9 @@ async function main() {
     rmSync(scripts, { recursive: true, force: true });
   }
 
+  for (const check of await checkShell({ program: join(bin, 'soggiorno-service'), webDir })) {
+    record(check.name, check.passed, check.detail);
+  }
   const offline = await checkOfflineStart({ program: join(bin, 'soggiorno-service'), webDir, out });
   for (const check of offline) record(check.name, check.passed, check.detail);
 

@@ -27,7 +27,7 @@ export function findChromium() {
 
 // WebGL through SwiftShader (no GPU here), nothing fetched behind the tests' back, a profile of
 // its own every run. The sandbox stays on unless we are root, where chromium refuses it.
-export async function launchChromium() {
+export async function launchChromium({ extraArgs = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'soggiorno-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -35,6 +35,7 @@ export async function launchChromium() {
     '--disable-quic', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, args, ignoreDefaultArgs: ['--headless=new'],
     protocolTimeout: 120000,
