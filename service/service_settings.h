@@ -24,11 +24,11 @@ std::vector<DemoAccount> defaultDemoAccounts();
 
 struct ServiceSettings {
     std::string bindAddress{"127.0.0.1"};
-    int port{0};             // 0: any free port
-    std::string dbPath{};    // "": defaultDbPath()
-    std::string photoDir{};  // "": photos/ in eng::resourceDir()
-    std::string videoDir{};  // "": videos/ in eng::resourceDir()
-    std::string publicUrl{}; // address written into answers; "": the bound address
+    int port{0};              // 0: any free port
+    std::string dbPath{};     // "": defaultDbPath()
+    std::string photoDir{};   // "": photos/ in eng::resourceDir()
+    std::string videoDir{};   // "": videos/ in eng::resourceDir()
+    std::string publicUrl{};  // address written into answers; "": the bound address
     std::string webDir{};     // the web build served at /app/; "": none
     std::string scriptsDir{}; // flow files served at /app/scripts/NAME; "": none
     std::string demoPassword{kDefaultDemoPassword};
