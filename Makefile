@@ -2,7 +2,7 @@
 PRESET ?= release
 BIN := build/bin
 
-.PHONY: all deps build run test bench sanitize shots format
+.PHONY: all deps build run test bench sanitize shots format web
 
 all: build
 
@@ -26,6 +26,14 @@ sanitize: deps
 
 bench: build
 	@for b in $(BIN)/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The app as WebAssembly in build/web/ (see README): the libraries come from a cache outside the tree.
+web: deps
+	@scripts/install-deps --web --check 2>/dev/null || scripts/install-deps --web
+	@scripts/build-web-deps >/dev/null
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+	@if [ -x scripts/web-shell ]; then scripts/web-shell build/web; fi
 
 shots: build
 	scripts/make-shots
