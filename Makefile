@@ -1,8 +1,9 @@
 # The two everyday commands: `make run` (the app on the embedded demo service) and `make test`.
 PRESET ?= release
 BIN := build/bin
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench sanitize shots format web
+.PHONY: all deps build run test bench sanitize shots format install package web
 
 all: build
 
@@ -37,6 +38,14 @@ web: deps
 
 shots: build
 	scripts/make-shots
+
+# The programs into PREFIX/bin and their resources into PREFIX/share/soggiorno.
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# A Debian package in build/package/ (install it with `sudo apt-get install ./build/package/soggiorno_*.deb`).
+package: build
+	@cmake --build --preset $(PRESET) --target package
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

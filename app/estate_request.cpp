@@ -44,8 +44,8 @@ eng::HttpRequestRef sendEstateRequest(Variant variant, eng::HttpCompletion done,
                                       std::weak_ptr<const void> owner) {
     std::vector<FormField> fields = requestFields(variant, ctx().clConfig);
     showLoading();
-    return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST", fields,
-                            std::move(done), std::move(owner));
+    return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST",
+                            PageEffect::Reads, fields, std::move(done), std::move(owner));
 }
 
 ScreenTicket ticketOfScreenBeingBuilt() {

@@ -145,20 +145,21 @@ void setLang(int langId) {
 
 void changeLang(PassFailed onFailed) {
     eng::Engine& engine = eng::Engine::current();
-    sendFrameRequest(
-        engine.http(), ctx().requestHost, stylePage, "GET", {}, [onFailed](const eng::HttpResponse& answer) {
-            if (!frameAnswerOk(answer, consoleLine)) {
-                if (onFailed) {
-                    onFailed();
-                }
-                return;
-            }
-            const auto root = eng::readXml(answer.text, eng::charsetForLang(ctx().clConfig.langId));
-            if (root) {
-                applyStyleDocument(ctx().css, *root, eng::Engine::current().device().info());
-            }
-            changeLangNew(onFailed);
-        });
+    sendFrameRequest(engine.http(), ctx().requestHost, stylePage, "GET", PageEffect::Reads, {},
+                     [onFailed](const eng::HttpResponse& answer) {
+                         if (!frameAnswerOk(answer, consoleLine)) {
+                             if (onFailed) {
+                                 onFailed();
+                             }
+                             return;
+                         }
+                         const auto root =
+                             eng::readXml(answer.text, eng::charsetForLang(ctx().clConfig.langId));
+                         if (root) {
+                             applyStyleDocument(ctx().css, *root, eng::Engine::current().device().info());
+                         }
+                         changeLangNew(onFailed);
+                     });
 }
 
 void changeLangNew(PassFailed onFailed) {
@@ -170,8 +171,8 @@ void changeLangNew(PassFailed onFailed) {
         {"lang", std::to_string(context.clConfig.langId)},
         {"lbls", lblsValue()},
     };
-    sendFrameRequest(eng::Engine::current().http(), context.requestHost, labelPage, "POST", fields,
-                     [onFailed](const eng::HttpResponse& answer) {
+    sendFrameRequest(eng::Engine::current().http(), context.requestHost, labelPage, "POST", PageEffect::Reads,
+                     fields, [onFailed](const eng::HttpResponse& answer) {
                          if (!frameAnswerOk(answer, consoleLine)) {
                              if (onFailed) {
                                  onFailed();

@@ -9,6 +9,7 @@
 #include "service/demo_service.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ std::unique_ptr<svc::DemoService> startDemo(const eng::CommandLine& options) {
     svc::ServiceSettings settings;
     settings.bindAddress = "127.0.0.1";
     settings.port = 0;
+    settings.today = options.today; // the service's calendar and the app's agree on the day
     if (!options.tempDir.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(options.tempDir, ignored);
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         std::fputs(eng::usageText().c_str(), stdout);
         return eng::exitPassed;
     }
+    if (options.version) {
+        std::puts("soggiorno " SOGGIORNO_VERSION);
+        return eng::exitPassed;
+    }
     if (options.headless && options.scriptPath.empty()) {
         std::fprintf(stderr, "soggiorno: --headless needs --script FILE\n%s", eng::usageText().c_str());
         return eng::exitBadUsage;
@@ -106,7 +112,8 @@ int main(int argc, char** argv) {
     if (!engine.ok()) {
         return eng::exitStepFailed;
     }
-    app::startApp(engine, context, startupSettingsFor(options, demo.get()));
+    app::startApp(engine, context, startupSettingsFor(options, demo.get()),
+                  app::startMoment(options.today, std::time(nullptr)));
 
     const int exitCode = options.scriptPath.empty()
                              ? engine.run()

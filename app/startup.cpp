@@ -64,6 +64,19 @@ ClConfig buildClConfig(std::time_t now, const std::vector<ZoneEntry>& englishZon
     return config;
 }
 
+std::time_t startMoment(const std::string& today, std::time_t now) {
+    if (today.size() != 8 || today.find_first_not_of("0123456789") != std::string::npos) {
+        return now;
+    }
+    CalDate noon;
+    noon.year = std::stoi(today.substr(0, 4));
+    noon.month = std::stoi(today.substr(4, 2));
+    noon.day = std::stoi(today.substr(6, 2));
+    noon.hour = 12;
+    const std::time_t moment = calDateToTime(noon);
+    return moment == static_cast<std::time_t>(-1) ? now : moment;
+}
+
 void initAppContext(AppContext& context, const StartupSettings& settings, std::time_t now) {
     context.css = builtInCss();
     context.requestHost = settings.requestHost;
@@ -79,11 +92,11 @@ void initAppContext(AppContext& context, const StartupSettings& settings, std::t
     context.gtStash.clear();
 }
 
-void startApp(eng::Engine& engine, AppContext& context, const StartupSettings& settings) {
+void startApp(eng::Engine& engine, AppContext& context, const StartupSettings& settings, std::time_t start) {
     applyDisplayConfig(engine, readDisplayConfig(engine.device().info()));
     registerScreens(engine.scenes());
     setContext(&context);
-    initAppContext(context, settings, std::time(nullptr));
+    initAppContext(context, settings, start);
     gotoScreen("splash", eng::Effect::None);
 }
 

@@ -16,6 +16,10 @@ struct StartupSettings {
     std::string reservationAreaUrl; // opened in the browser after a booking
 };
 
+// The moment the app's dates count from: noon of `today` (YYYYMMDD, local time) when it is given and valid,
+// otherwise `now`. Noon keeps the day whole whatever the summer-time rules of the zone.
+std::time_t startMoment(const std::string& today, std::time_t now);
+
 // The fixed tables.
 std::vector<LangEntry> buildLangTBL();
 std::vector<std::vector<ZoneEntry>> buildZoneListLang(); // [0] Italian, [1] English
@@ -29,7 +33,8 @@ ClConfig buildClConfig(std::time_t now, const std::vector<ZoneEntry>& englishZon
 void initAppContext(AppContext& context, const StartupSettings& settings, std::time_t now);
 
 // The whole start-up on an engine: display configuration, screen modules, the context (made current), the
-// status bar, and the splash screen entered with no effect.
-void startApp(eng::Engine& engine, AppContext& context, const StartupSettings& settings);
+// status bar, and the splash screen entered with no effect. The dates count from `start` (see startMoment).
+void startApp(eng::Engine& engine, AppContext& context, const StartupSettings& settings,
+              std::time_t start = std::time(nullptr));
 
 } // namespace app

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int rows = 50;
 constexpr float scrollStep = 29; // units a frame, down the whole list and up again
-const std::string resourceImages = std::string{SOGGIORNO_RES_DIR} + "/images";
+const std::string resourceImages = std::string{SOGGIORNO_BUILD_RES_DIR} + "/images";
 
 // A 185 x 95 picture per estate, each its own colours, like downloaded photos (opaque).
 void writeThumbnail(const std::string& path, int seed) {

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/device/console.h"
+#include "engine/device/resource_dir.h"
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
@@ -31,6 +32,9 @@ Engine::Engine(EngineConfig config)
     : config_{std::move(config)}, timers_{clock_}, animator_{clock_}, scenes_{stage_, clock_} {
     currentEngine = this;
     config_.tempDir = resolveTempDir(config_.tempDir);
+    if (config_.resourceDir.empty()) {
+        config_.resourceDir = resourceDir();
+    }
     const DeviceInfo info = config_.device.model.empty() ? hostDeviceInfo() : config_.device;
     device_ = std::make_unique<Device>(info, config_.tempDir, config_.headless);
     http_ = std::make_unique<HttpClient>(config_.tempDir);

@@ -22,9 +22,9 @@ struct EngineConfig {
     float scale{1};       // device pixels per canvas unit (headless: the offscreen canvas scale)
     int windowWidth{480}; // windowed: initial window size in pixels
     int windowHeight{720};
-    std::string resourceDir{SOGGIORNO_RES_DIR}; // holds images/
-    std::string tempDir;                        // "" = defaultTempDir()
-    DeviceInfo device;                          // empty model = hostDeviceInfo()
+    std::string resourceDir; // holds images/; "" = resourceDir() (beside the executable)
+    std::string tempDir;     // "" = defaultTempDir()
+    DeviceInfo device;       // empty model = hostDeviceInfo()
     std::string windowTitle{"Soggiorno"};
     // Headless: paint every frame's pixels. Off by default: frames are still walked as if drawn (images and
     // texts load, missing files are reported) but pixels are painted only for writeCanvasPng() and render(),

@@ -1,14 +1,18 @@
 #include "service/demo_service.h"
 
+#include "engine/device/resource_dir.h"
 #include "service/crypto.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
 #include "service/seed/labels_data.h"
 #include "service/seed/seed_data.h"
+#include "service/server/service_server.h"
 #include "service/store.h"
+#include "service/web/web_app_pages.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,12 +22,6 @@
 
 namespace svc {
 namespace {
-
-constexpr time_t kSocketTimeoutSeconds{10};
-// An idle kept-alive connection holds its worker, and stop() waits for it, this long at most.
-// Bursts (a list's thumbnails) still reuse one connection.
-constexpr time_t kKeepAliveSeconds{1};
-constexpr std::size_t kKeepAliveRequests{100};
 
 std::string hostForUrl(const std::string& bindAddress) {
     if (bindAddress == "0.0.0.0" || bindAddress.empty()) {
@@ -42,42 +40,37 @@ bool hashHasIterations(const std::string& stored, std::uint32_t iterations) {
     return stored.rfind("pbkdf2-sha256$" + std::to_string(iterations) + "$", 0) == 0;
 }
 
-void configureServer(httplib::Server& server, const ServiceSettings& settings) {
-    server.set_payload_max_length(settings.maxBodyBytes);
-    server.set_read_timeout(kSocketTimeoutSeconds);
-    server.set_write_timeout(kSocketTimeoutSeconds);
-    server.set_keep_alive_timeout(kKeepAliveSeconds);
-    server.set_keep_alive_max_count(kKeepAliveRequests);
-    // Answers that the pages did not write themselves (no route, a body over the cap, a
-    // malformed request line) get the same short error texts as the pages' own failures.
-    const httplib::Server::HandlerWithResponse errorAnswer{
-        [](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            if (response.status == 404 || response.status == 405) {
-                answers::notFound(response);
-            } else if (response.status >= 500) {
-                answers::serviceError(response);
-            } else {
-                const int status{response.status};
-                answers::badRequest(response);
-                response.status = status;
-            }
-            return httplib::Server::HandlerResponse::Handled;
-        }};
-    server.set_error_handler(errorAnswer);
+server::HubLimits hubLimits(const ServiceSettings& settings) {
+    server::HubLimits limits{};
+    limits.frame.maxBodyBytes = settings.maxBodyBytes;
+    limits.requestTimeout = settings.requestTimeout;
+    limits.idleTimeout = settings.keepAliveTimeout;
+    // Whole requests only reach the workers, so they are busy only while they compute: about one
+    // a core. The separate workers mostly wait (a slowed-down login, the password-work places).
+    limits.workers = std::clamp(std::thread::hardware_concurrency(), 4u, 16u);
+    limits.separateWorkers = 8;
+    return limits;
+}
+
+// Answers that the pages did not write themselves (no route, a wrong method, a body over the
+// cap, a malformed or too slow request) get the same short error texts as the pages' own failures.
+void errorPage(int status, httplib::Response& response) {
+    answers::httpError(response, status);
+}
+
+void configureServer(server::ServiceServer& server, const ServiceSettings& settings) {
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response,
                                     std::exception_ptr) { answers::serviceError(response); });
     if (settings.logRequests) {
-        server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-            std::printf("%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+        server.setRequestLog([](std::string_view method, std::string_view path, int status) {
+            std::printf("%.*s %.*s %d\n", static_cast<int>(method.size()), method.data(),
+                        static_cast<int>(path.size()), path.data(), status);
             std::fflush(stdout);
         });
     }
 }
 
-void addPages(httplib::Server& server, PageContext& context) {
+void addPages(server::ServiceServer& server, PageContext& context) {
     pages::addRootPage(server, context);
     pages::addStylePage(server, context);
     pages::addLabelPage(server, context);
@@ -94,11 +87,12 @@ void addPages(httplib::Server& server, PageContext& context) {
 } // namespace
 
 struct DemoService::Running {
-    explicit Running(const ServiceSettings& settings) : context{store, settings} {}
+    explicit Running(const ServiceSettings& settings)
+        : context{store, settings}, server{hubLimits(settings), errorPage} {}
 
     Store store{};
     PageContext context;
-    httplib::Server server{};
+    server::ServiceServer server;
     std::atomic<bool> finished{false};
     std::thread thread{};
     std::thread accountsThread{};
@@ -171,21 +165,27 @@ bool DemoService::start() {
     } else {
         return fail("the date " + settings_.today + " is not YYYYMMDD");
     }
-    running->context.photoDir =
-        settings_.photoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/photos" : settings_.photoDir;
-    running->context.videoDir =
-        settings_.videoDir.empty() ? std::string{SOGGIORNO_RES_DIR} + "/videos" : settings_.videoDir;
+    const std::string resources =
+        settings_.photoDir.empty() || settings_.videoDir.empty() ? eng::resourceDir() : "";
+    running->context.photoDir = settings_.photoDir.empty() ? resources + "/photos" : settings_.photoDir;
+    running->context.videoDir = settings_.videoDir.empty() ? resources + "/videos" : settings_.videoDir;
     if (!openStore(*running)) {
         return false;
     }
     configureServer(running->server, settings_);
     addPages(running->server, running->context);
+    if (std::string webError{}; !web::addWebAppPages(running->server, settings_, webError)) {
+        return fail(webError);
+    }
     const int port{
         settings_.port == 0
             ? running->server.bind_to_any_port(settings_.bindAddress)
             : (running->server.bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1)};
     if (port <= 0) {
         return fail("cannot listen on " + settings_.bindAddress + ":" + std::to_string(settings_.port));
+    }
+    if (!running->server.startConnections()) {
+        return fail("cannot start the connection threads");
     }
     port_ = port;
     running->context.publicUrl = settings_.publicUrl.empty() ? baseUrl() : settings_.publicUrl;
@@ -205,6 +205,7 @@ bool DemoService::start() {
     }
     if (finished) {
         running->thread.join();
+        running->server.stopConnections();
         return fail("the server stopped at once");
     }
     Running& started{*running};
@@ -226,6 +227,7 @@ void DemoService::stop() {
     if (running_->thread.joinable()) {
         running_->thread.join();
     }
+    running_->server.stopConnections();
     running_.reset();
 }
 

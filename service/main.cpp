@@ -17,20 +17,25 @@ constexpr const char* kUsage{
     "                         [--photos DIR] [--videos DIR] [--demo-password PASS] [--mail-error-email "
     "ADDR]\n"
     "                         [--password-rounds N] [--today YYYYMMDD] [--log]\n"
+    "                         [--web DIR] [--scripts DIR] [--bind ADDR] [--version]\n"
     "  --port N              port to listen on (default 8080; 0 = any free port)\n"
     "  --db FILE             SQLite database (default $XDG_DATA_HOME/soggiorno/demo.sqlite)\n"
-    "  --host ADDR           address to bind (default 127.0.0.1)\n"
+    "  --host ADDR           address to bind (default 127.0.0.1; --bind ADDR is the same)\n"
     "  --public-url URL      address written into answers (default http://HOST:PORT)\n"
     "  --demo-password PASS  password of the demo accounts (default \"benvenuto\"; the environment\n"
     "                        variable SOGGIORNO_DEMO_PASSWORD keeps it out of the process list)\n"
     "  --mail-error-email A  password recovery for this address answers MailError\n"
     "  --password-rounds N   PBKDF2 rounds for new password hashes (default 210000)\n"
     "  --today YYYYMMDD      pin the service's calendar (default: the local date)\n"
-    "  --log                 one line per request: method, path, status\n"};
+    "  --log                 one line per request: method, path, status\n"
+    "  --web DIR             serve the web build (make web: build/web) at /app/\n"
+    "  --scripts DIR         serve the flow files of DIR at /app/scripts/NAME\n"
+    "  --version             print the program's name and version\n"};
 
 struct Parsed {
     svc::ServiceSettings settings{};
     bool help{false};
+    bool version{false};
 };
 
 std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) {
@@ -44,6 +49,10 @@ std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) 
         const std::string_view flag{args[i]};
         if (flag == "--help" || flag == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (flag == "--version") {
+            parsed.version = true;
             continue;
         }
         if (flag == "--log") {
@@ -68,7 +77,7 @@ std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) 
             parsed.settings.passwordIterations = static_cast<std::uint32_t>(*rounds);
         } else if (flag == "--db") {
             parsed.settings.dbPath = value;
-        } else if (flag == "--host") {
+        } else if (flag == "--host" || flag == "--bind") {
             parsed.settings.bindAddress = value;
         } else if (flag == "--public-url") {
             parsed.settings.publicUrl = value;
@@ -82,6 +91,10 @@ std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) 
             parsed.settings.mailErrorEmail = value;
         } else if (flag == "--today") {
             parsed.settings.today = value;
+        } else if (flag == "--web") {
+            parsed.settings.webDir = value;
+        } else if (flag == "--scripts") {
+            parsed.settings.scriptsDir = value;
         } else {
             return std::nullopt;
         }
@@ -100,6 +113,10 @@ int main(int argc, char** argv) {
     }
     if (parsed->help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parsed->version) {
+        std::puts("soggiorno-service " SOGGIORNO_VERSION);
         return 0;
     }
     // Blocked before any thread starts, so every server thread inherits the mask and the signals

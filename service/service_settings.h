@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,11 +24,13 @@ std::vector<DemoAccount> defaultDemoAccounts();
 
 struct ServiceSettings {
     std::string bindAddress{"127.0.0.1"};
-    int port{0};             // 0: any free port
-    std::string dbPath{};    // "": defaultDbPath()
-    std::string photoDir{};  // "": SOGGIORNO_RES_DIR "/photos"
-    std::string videoDir{};  // "": SOGGIORNO_RES_DIR "/videos"
-    std::string publicUrl{}; // address written into answers; "": the bound address
+    int port{0};              // 0: any free port
+    std::string dbPath{};     // "": defaultDbPath()
+    std::string photoDir{};   // "": photos/ in eng::resourceDir()
+    std::string videoDir{};   // "": videos/ in eng::resourceDir()
+    std::string publicUrl{};  // address written into answers; "": the bound address
+    std::string webDir{};     // the web build served at /app/; "": none
+    std::string scriptsDir{}; // flow files served at /app/scripts/NAME; "": none
     std::string demoPassword{kDefaultDemoPassword};
     std::vector<DemoAccount> accounts{defaultDemoAccounts()};
     std::string mailErrorEmail{kDefaultMailErrorEmail}; // recovery for it answers "MailError"
@@ -36,6 +39,11 @@ struct ServiceSettings {
     std::size_t maxFieldBytes{4096};
     std::size_t maxBodyBytes{65536};
     bool logRequests{false}; // one console line per request: method, path, status (never a body)
+    // From a request's first byte to its last; a client that takes longer is answered 408 and dropped.
+    std::chrono::milliseconds requestTimeout{10000};
+    // A kept-alive connection with no request begun is closed after this; longer than a client
+    // keeps an idle connection for reuse, so a client never sends on one the service is closing.
+    std::chrono::milliseconds keepAliveTimeout{std::chrono::seconds{150}};
 };
 
 // $XDG_DATA_HOME/soggiorno/demo.sqlite, or ~/.local/share/soggiorno/demo.sqlite.

@@ -84,8 +84,9 @@ std::string frameBody(const std::vector<FormField>& pageFields) {
 }
 
 eng::HttpRequest frameRequest(const std::string& requestHost, std::string_view page, std::string_view method,
-                              const std::vector<FormField>& pageFields, std::time_t now) {
+                              PageEffect effect, const std::vector<FormField>& pageFields, std::time_t now) {
     eng::HttpRequest request;
+    request.sendOnce = effect == PageEffect::Changes;
     request.url = frameUrl(requestHost, page, now);
     request.headers = frameHeaders(requestHost);
     if (isGet(method)) {
@@ -99,10 +100,10 @@ eng::HttpRequest frameRequest(const std::string& requestHost, std::string_view p
 }
 
 eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& requestHost,
-                                     std::string_view page, std::string_view method,
+                                     std::string_view page, std::string_view method, PageEffect effect,
                                      const std::vector<FormField>& pageFields, eng::HttpCompletion done,
                                      std::weak_ptr<const void> owner) {
-    return http.request(frameRequest(requestHost, page, method, pageFields, std::time(nullptr)),
+    return http.request(frameRequest(requestHost, page, method, effect, pageFields, std::time(nullptr)),
                         std::move(done), std::move(owner));
 }
 

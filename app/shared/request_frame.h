@@ -18,6 +18,12 @@ struct FrameSettings {
     std::string requestHost; // scheme + host [+ :port], no trailing '/'
 };
 
+// What a page does at the agency. A page that changes something (a reservation, a contact request, a
+// password-recovery mail, a login, which the agency counts against the account) reaches the service at most
+// once per send: nothing below may repeat it. Pages that only read (labels, styles, lists, estates) share
+// kept-alive connections, and one dropped before any answer is sent once more.
+enum class PageEffect { Reads, Changes };
+
 // The media type of every form body.
 inline constexpr std::string_view formContentType = "application/x-www-form-urlencoded";
 
@@ -39,12 +45,12 @@ std::string frameBody(const std::vector<FormField>& pageFields);
 // The whole request as the frame builds it: POST with the form body and its media type, or for "GET"
 // (any case) a GET with no body. Only the frame headers are added.
 eng::HttpRequest frameRequest(const std::string& requestHost, std::string_view page, std::string_view method,
-                              const std::vector<FormField>& pageFields, std::time_t now);
+                              PageEffect effect, const std::vector<FormField>& pageFields, std::time_t now);
 
 // Sends a POST (or a GET with no body when method is "GET") through the frame. Never writes the body
 // anywhere: it may hold a password.
 eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& requestHost,
-                                     std::string_view page, std::string_view method,
+                                     std::string_view page, std::string_view method, PageEffect effect,
                                      const std::vector<FormField>& pageFields, eng::HttpCompletion done,
                                      std::weak_ptr<const void> owner = {});
 

@@ -9,14 +9,30 @@ namespace eng {
 namespace {
 
 const std::set<std::string>& valueFlags() {
-    static const std::set<std::string> flags = {"--host",  "--script", "--shots",          "--device",
-                                                "--scale", "--temp",   "--reservation-url"};
+    static const std::set<std::string> flags = {"--host",  "--script", "--shots",           "--device",
+                                                "--scale", "--temp",   "--reservation-url", "--today"};
     return flags;
 }
 
 const std::set<std::string>& switchFlags() {
-    static const std::set<std::string> flags = {"--demo", "--headless", "--help", "-h"};
+    static const std::set<std::string> flags = {"--demo", "--headless", "--help", "-h", "--version"};
     return flags;
+}
+
+// Eight digits naming a calendar day from 1970 to 9999 (the day's length per month, leap years included).
+bool isCompactDate(const std::string& value) {
+    if (value.size() != 8 || value.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const int year = std::stoi(value.substr(0, 4));
+    const int month = std::stoi(value.substr(4, 2));
+    const int day = std::stoi(value.substr(6, 2));
+    if (year < 1970 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 std::string withoutTrailingSlashes(std::string s) {
@@ -47,6 +63,11 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
             return "--reservation-url needs an http:// or https:// address, not \"" + value + "\"";
         }
         o.reservationUrl = value;
+    } else if (flag == "--today") {
+        if (!isCompactDate(value)) {
+            return "--today needs a day as YYYYMMDD, e.g. 20270315, not \"" + value + "\"";
+        }
+        o.today = value;
     } else if (flag == "--device") {
         DeviceInfo info = parseDeviceSpec(value);
         if (info.model.empty()) {
@@ -94,6 +115,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             r.options.demo |= flag == "--demo";
             r.options.headless |= flag == "--headless";
             r.options.help |= canonical == "--help";
+            r.options.version |= flag == "--version";
             continue;
         }
         std::string value;
@@ -129,7 +151,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const std::string& program) {
     const std::string pad(program.size() + 8, ' ');
     return "usage: " + program + " [--host URL | --demo] [--headless] [--script FILE] [--shots DIR]\n" + pad +
-           "[--device \"MODEL/PLATFORM/VERSION\"] [--scale N] [--temp DIR] [--reservation-url URL]\n"
+           "[--device \"MODEL/PLATFORM/VERSION\"] [--scale N] [--temp DIR] [--reservation-url URL]\n" + pad +
+           "[--today YYYYMMDD] [--version]\n"
            "\n"
            "  --host URL             the agency's web service (scheme and host)\n"
            "  --demo                 start the demo service on 127.0.0.1 and use it (also the default when "
@@ -143,6 +166,9 @@ std::string usageText(const std::string& program) {
            "canvas)\n"
            "  --temp DIR             the app's temporary folder\n"
            "  --reservation-url URL  the reservation area opened after a booking\n"
+           "  --today YYYYMMDD       start the app's clock on that day (noon, local time) and pin the demo\n"
+           "                         service's calendar to it, so pictures and tests do not change daily\n"
+           "  --version              print the program's name and version\n"
            "  -h, --help             show this text\n"
            "\n"
            "Script steps (one a line, # starts a comment, texts in double quotes):\n"

@@ -10,6 +10,7 @@ namespace eng {
 // The `soggiorno` command line:
 //   soggiorno [--host URL | --demo] [--headless] [--script FILE] [--shots DIR]
 //             [--device "MODEL/PLATFORM/VERSION"] [--scale N] [--temp DIR] [--reservation-url URL]
+//             [--today YYYYMMDD] [--version]
 // Each flag takes its value as the next argument or after "=" (--scale=2).
 struct CommandLine {
     std::string host;                 // --host: scheme and host, no trailing "/" ("" = not given)
@@ -21,7 +22,9 @@ struct CommandLine {
     float scale{1};                   // --scale
     std::string tempDir;              // --temp ("" = the default temporary folder)
     std::string reservationUrl;       // --reservation-url ("" = the built-in setting)
+    std::string today;                // --today YYYYMMDD: the day the app's clock starts on ("" = today)
     bool help{false};                 // -h / --help
+    bool version{false};              // --version
 
     // The embedded demo service runs when asked for, or when no host is given and the build has none built
     // in.

@@ -21,6 +21,11 @@ struct HttpRequest {
     std::string url;
     std::vector<HttpHeader> headers;
     std::string body; // sent as is; the caller sets Content-Type in headers when it needs one
+    // The request changes something at the far end (a booking, a message): it reaches the server at most
+    // once. It goes on a connection of its own that is never reused, and no layer below sends it again.
+    // Other requests only read: one that a server closes before any byte of answer is sent once more on
+    // a new connection (a kept-alive or new connection the server dropped just as the request went out).
+    bool sendOnce{false};
 };
 
 struct HttpResponse {

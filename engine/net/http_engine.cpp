@@ -91,11 +91,25 @@ void HttpEngine::checkReachable(const std::string& url, long timeoutMs, HttpComp
 std::vector<std::unique_ptr<Transfer>> HttpEngine::collectFinished() {
     std::vector<std::unique_ptr<Transfer>> finished = std::move(ready_);
     ready_.clear();
-    if (!multi_ || active_.empty()) {
-        return finished;
+    // Each transfer goes as far as it can without waiting: a connection established since the last round
+    // gets its request now, not a frame later. A server gives a new connection only so long to send its
+    // first request, and a slow frame must not spend that time.
+    constexpr int maxRounds = 4;
+    for (int round = 0; round < maxRounds && multi_ && !active_.empty(); ++round) {
+        int running = 0;
+        curl_multi_perform(multi_.get(), &running);
+        const bool repeating = takeEnded(finished);
+        int ready = 0;
+        if (!repeating && (running == 0 || curl_multi_poll(multi_.get(), nullptr, 0, 0, &ready) != CURLM_OK ||
+                           ready == 0)) {
+            break;
+        }
     }
-    int running = 0;
-    curl_multi_perform(multi_.get(), &running);
+    return finished;
+}
+
+bool HttpEngine::takeEnded(std::vector<std::unique_ptr<Transfer>>& finished) {
+    bool repeating = false;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
         if (message->msg != CURLMSG_DONE) {
@@ -107,9 +121,13 @@ std::vector<std::unique_ptr<Transfer>> HttpEngine::collectFinished() {
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &privateData);
         curl_multi_remove_handle(multi_.get(), easy);
         // Every easy handle in the multi handle belongs to a transfer in active_.
-        const auto* finishedTransfer = reinterpret_cast<const Transfer*>(privateData);
-        const auto entry = active_.find(finishedTransfer->handle()->id());
+        const auto* endedTransfer = reinterpret_cast<const Transfer*>(privateData);
+        const auto entry = active_.find(endedTransfer->handle()->id());
         if (entry == active_.end()) {
+            continue;
+        }
+        if (entry->second->prepareRepeat(code) && curl_multi_add_handle(multi_.get(), easy) == CURLM_OK) {
+            repeating = true;
             continue;
         }
         std::unique_ptr<Transfer> transfer = std::move(entry->second);
@@ -117,7 +135,7 @@ std::vector<std::unique_ptr<Transfer>> HttpEngine::collectFinished() {
         transfer->finish(code);
         finished.push_back(std::move(transfer));
     }
-    return finished;
+    return repeating;
 }
 
 void HttpEngine::pump() {

@@ -41,6 +41,9 @@ private:
     // Hands a prepared transfer to libcurl, or queues its failure for the next pump.
     void start(std::unique_ptr<Transfer> transfer, bool prepared);
     std::vector<std::unique_ptr<Transfer>> collectFinished();
+    // Moves the transfers libcurl has ended into `finished`, or hands them back to libcurl when they are to
+    // go out again; true when one was handed back.
+    bool takeEnded(std::vector<std::unique_ptr<Transfer>>& finished);
     void forget(Transfer& transfer);
 
     CurlSharePtr share_;

@@ -23,6 +23,11 @@ bool isCapCode(CURLcode code) {
     return code == CURLE_FILESIZE_EXCEEDED;
 }
 
+// The connection went away under the request: nothing was answered, or the request could not be written.
+bool isDroppedConnection(CURLcode code) {
+    return code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
+}
+
 std::string upperCase(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -73,6 +78,20 @@ bool Transfer::setUpEasy(const std::string& url, const TransferSettings& setting
     return true;
 }
 
+bool Transfer::prepareRepeat(CURLcode code) {
+    if (sendOnce_ || repeated_ || !easy_ || !isDroppedConnection(code) || receivedBytes_ > 0) {
+        return false;
+    }
+    long headerBytes = 0;
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_HEADER_SIZE, &headerBytes) != CURLE_OK || headerBytes > 0) {
+        return false;
+    }
+    repeated_ = true;
+    errorBuffer_[0] = '\0';
+    // A new connection: the one that failed may be the kept-alive one the server has just closed.
+    return curl_easy_setopt(easy_.get(), CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK;
+}
+
 long Transfer::responseStatus() const {
     long status = 0;
     if (easy_) {
@@ -83,7 +102,9 @@ long Transfer::responseStatus() const {
 
 std::size_t Transfer::onData(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
-    return static_cast<Transfer*>(self)->accept(data, bytes) ? bytes : 0;
+    auto& transfer = *static_cast<Transfer*>(self);
+    transfer.receivedBytes_ += bytes;
+    return transfer.accept(data, bytes) ? bytes : 0;
 }
 
 // --- requests ------------------------------------------------------------------------------------------
@@ -100,6 +121,14 @@ bool RequestTransfer::setUp(const HttpRequest& request, const TransferSettings& 
     const std::string method = upperCase(request.method);
     if (!applyMethod(easy_.get(), method, request.body)) {
         fail("invalid request method \"" + request.method + "\"");
+        return false;
+    }
+    // libcurl sends a request again by itself when a reused connection fails before any answer: a request
+    // that must go out once never meets a reused connection, and leaves none behind for others to reuse.
+    sendOnce_ = request.sendOnce;
+    if (sendOnce_ && (curl_easy_setopt(easy_.get(), CURLOPT_FRESH_CONNECT, 1L) != CURLE_OK ||
+                      curl_easy_setopt(easy_.get(), CURLOPT_FORBID_REUSE, 1L) != CURLE_OK)) {
+        fail("cannot set up a request for " + request.url);
         return false;
     }
     const bool sendsBody = method != "GET" && method != "HEAD";

@@ -41,6 +41,10 @@ public:
     virtual void discard() {}
     // The transfer cannot run: drop the easy handle and deliver this text as the failure.
     virtual void fail(std::string text) = 0;
+    // libcurl ended the transfer with `code`: true when the server closed the connection before any byte of
+    // answer and the request may go out again; it is then ready to be handed to libcurl once more, on a new
+    // connection. At most once per transfer, and never for a request sent once.
+    bool prepareRepeat(CURLcode code);
 
 protected:
     // Creates the easy handle with the options all transfers share.
@@ -53,6 +57,7 @@ protected:
 
     CurlEasyPtr easy_;
     CurlHeaderList headers_;
+    bool sendOnce_{false};
 
 private:
     static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self);
@@ -61,6 +66,8 @@ private:
     HttpRequestRef handle_;
     std::weak_ptr<const void> owner_;
     char errorBuffer_[CURL_ERROR_SIZE]{};
+    std::size_t receivedBytes_{0};
+    bool repeated_{false};
 };
 
 class RequestTransfer final : public Transfer {

@@ -73,7 +73,7 @@ eng::HttpRequestRef sendFormPage(const std::shared_ptr<State>& state, std::strin
                                  void (*answered)(State&, const std::string&)) {
     std::weak_ptr<State> weak = state;
     return sendFrameRequest(
-        eng::Engine::current().http(), ctx().requestHost, page, "POST", fields,
+        eng::Engine::current().http(), ctx().requestHost, page, "POST", PageEffect::Changes, fields,
         [weak, screenType = std::move(screenType), answered](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
                 return;

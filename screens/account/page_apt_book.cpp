@@ -141,8 +141,8 @@ void reservationAnswered(BookScreen& state, const std::string& answer) {
 void sendReservation(const StateRef& state, const std::vector<FormField>& fields) {
     std::weak_ptr<BookScreen> weak = state;
     state->reservation = sendFrameRequest(
-        eng::Engine::current().http(), ctx().requestHost, reservationPage, "POST", fields,
-        [weak](const eng::HttpResponse& response) {
+        eng::Engine::current().http(), ctx().requestHost, reservationPage, "POST", PageEffect::Changes,
+        fields, [weak](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
                 return; // the loading indicator stays in the button's place
             }

@@ -85,7 +85,7 @@ void sendContact(const StateRef& state) {
     }
     std::weak_ptr<ContactScreen> weak = state;
     state->request = sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, contactPage, "POST",
-                                      fields, [weak](const eng::HttpResponse& response) {
+                                      PageEffect::Changes, fields, [weak](const eng::HttpResponse& response) {
                                           const bool delivered = frameAnswerOk(
                                               response, [](const std::string& line) { eng::console(line); });
                                           const auto self = weak.lock();

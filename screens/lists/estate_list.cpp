@@ -83,7 +83,7 @@ void EstateList::loadList(const std::vector<FormField>& fields, ListAnswered lis
     const std::uint64_t serial = ++requestSerial_;
     std::weak_ptr<EstateList> weak = weak_from_this();
     request_ = sendFrameRequest(
-        eng::Engine::current().http(), ctx().requestHost, estateListPage, "POST", fields,
+        eng::Engine::current().http(), ctx().requestHost, estateListPage, "POST", PageEffect::Reads, fields,
         [weak, serial, listAnswered = std::move(listAnswered)](const eng::HttpResponse& response) {
             const auto self = weak.lock();
             if (!self || serial != self->requestSerial_) {

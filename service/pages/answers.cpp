@@ -11,9 +11,10 @@ std::string contentType(std::string_view type, Charset charset) {
     return std::string{type} + "; charset=" + std::string{charsetName(charset)};
 }
 
-void error(httplib::Response& response, int status, std::string_view code) {
+void error(httplib::Response& response, int status, std::string_view code, Charset charset) {
     response.status = status;
-    response.set_content("<error>" + std::string{code} + "</error>", "text/plain; charset=ISO-8859-1");
+    response.set_content(encodeForCharset("<error>" + std::string{code} + "</error>", charset),
+                         contentType("application/xml", charset));
 }
 
 } // namespace
@@ -41,16 +42,30 @@ void html(httplib::Response& response, int status, std::string_view title, std::
     response.set_content(page, "text/html; charset=UTF-8");
 }
 
+void errorCode(httplib::Response& response, std::string_view code, Charset charset) {
+    error(response, 200, code, charset);
+}
+
 void badRequest(httplib::Response& response) {
-    error(response, 400, "BadRequest");
+    error(response, 400, "BadRequest", Charset::Latin1);
 }
 
 void notFound(httplib::Response& response) {
-    error(response, 404, "NotFound");
+    error(response, 404, "NotFound", Charset::Latin1);
 }
 
 void serviceError(httplib::Response& response) {
-    error(response, 500, "ServiceError");
+    error(response, 500, "ServiceError", Charset::Latin1);
+}
+
+void httpError(httplib::Response& response, int status) {
+    if (status == 404) {
+        notFound(response);
+    } else if (status >= 500) {
+        error(response, status, "ServiceError", Charset::Latin1);
+    } else {
+        error(response, status, "BadRequest", Charset::Latin1);
+    }
 }
 
 } // namespace svc::answers

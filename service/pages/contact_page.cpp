@@ -2,6 +2,7 @@
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
 #include "service/pages/stay_fields.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -63,7 +64,7 @@ void answerContact(PageContext& context, const httplib::Request& request, httpli
 
 } // namespace
 
-void addContactPage(httplib::Server& server, PageContext& context) {
+void addContactPage(server::ServiceServer& server, PageContext& context) {
     server.Post("/webservice/util_mailContactXml.aspx",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     answerContact(context, request, response);

@@ -4,6 +4,7 @@
 #include "service/pages/estate_answers.h"
 #include "service/pages/media_paths.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -126,7 +127,7 @@ void answerEstatePlain(PageContext& context, int lang, int estateId, const StayF
     answers::xml(response, document, charsetForLang(lang));
 }
 
-void addEstateDetailPage(httplib::Server& server, PageContext& context) {
+void addEstateDetailPage(server::ServiceServer& server, PageContext& context) {
     server.Post("/webservice/rnt_estateDettXml.aspx",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     answerDetail(context, request, response);

@@ -4,6 +4,7 @@
 #include "service/pages/media_paths.h"
 #include "service/pages/pages.h"
 #include "service/pages/stay_fields.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -204,7 +205,7 @@ void answerList(PageContext& context, const httplib::Request& httpRequest, httpl
 
 } // namespace
 
-void addEstateListPage(httplib::Server& server, PageContext& context) {
+void addEstateListPage(server::ServiceServer& server, PageContext& context) {
     server.Post("/webservice/rnt_estateListSearch.aspx",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     answerList(context, request, response);

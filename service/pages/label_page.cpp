@@ -1,6 +1,7 @@
 #include "service/form_fields.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -57,7 +58,7 @@ void answerLabels(PageContext& context, const httplib::Request& request, httplib
 
 } // namespace
 
-void addLabelPage(httplib::Server& server, PageContext& context) {
+void addLabelPage(server::ServiceServer& server, PageContext& context) {
     server.Post("/webservice/contLabelXml.aspx",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     answerLabels(context, request, response);

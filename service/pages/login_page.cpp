@@ -2,11 +2,16 @@
 #include "service/pages/account_answers.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
+#include <thread>
+
 namespace svc::pages {
 namespace {
+
+constexpr const char* kLoginPath{"/webservice/authClientLoginXml.aspx"};
 
 void answerAccountPage(PageContext& context, const httplib::Request& request, httplib::Response& response) {
     const FormFields fields{request, context.settings.maxFieldBytes};
@@ -18,7 +23,7 @@ void answerAccountPage(PageContext& context, const httplib::Request& request, ht
     }
     context.accountsReady.wait();
     if (*action == "login") {
-        answerLogin(context, fields, *lang, response);
+        answerLogin(context, fields, *lang, request.remote_addr, response);
     } else if (*action == "recover") {
         answerPasswordRecovery(context, fields, *lang, response);
     } else {
@@ -28,19 +33,29 @@ void answerAccountPage(PageContext& context, const httplib::Request& request, ht
 
 } // namespace
 
-void answerLogin(PageContext& context, const FormFields& fields, int lang, httplib::Response& response) {
+void answerLogin(PageContext& context, const FormFields& fields, int lang, std::string_view peer,
+                 httplib::Response& response) {
     const auto login = fields.text("client_login");
     const auto password = fields.text("client_pwd");
     if (!login || !password) {
         answers::badRequest(response);
         return;
     }
+    // The wait comes before the check, on the login page's own workers: other pages go on.
+    std::this_thread::sleep_for(context.loginThrottle.begin(*login, peer, LoginThrottle::Clock::now()));
     const auto client = context.store.clientByLogin(*login);
-    const bool accepted{
-        crypto::verifyPassword(*password, client ? client->passwordHash : context.dummyPasswordHash) &&
-        client};
+    bool accepted{false};
+    {
+        const PasswordWorkPlace place{context};
+        accepted =
+            crypto::verifyPassword(*password, client ? client->passwordHash : context.dummyPasswordHash) &&
+            client;
+    }
+    if (accepted) {
+        context.loginThrottle.succeeded(*login, peer);
+    }
     if (!accepted) {
-        answers::text(response, "<error>WrongUsernameOrPassword</error>", charsetForLang(lang));
+        answers::errorCode(response, "WrongUsernameOrPassword", charsetForLang(lang));
         return;
     }
     XmlBuilder document{};
@@ -53,11 +68,11 @@ void answerLogin(PageContext& context, const FormFields& fields, int lang, httpl
     answers::xml(response, document, charsetForLang(lang));
 }
 
-void addLoginPage(httplib::Server& server, PageContext& context) {
-    server.Post("/webservice/authClientLoginXml.aspx",
-                [&context](const httplib::Request& request, httplib::Response& response) {
-                    answerAccountPage(context, request, response);
-                });
+void addLoginPage(server::ServiceServer& server, PageContext& context) {
+    server.answerSeparately(kLoginPath);
+    server.Post(kLoginPath, [&context](const httplib::Request& request, httplib::Response& response) {
+        answerAccountPage(context, request, response);
+    });
 }
 
 } // namespace svc::pages

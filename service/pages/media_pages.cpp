@@ -2,6 +2,7 @@
 #include "service/pages/answers.h"
 #include "service/pages/media_paths.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -85,7 +86,7 @@ void answerVideo(const PageContext& context, const httplib::Request& request, ht
 
 } // namespace
 
-void addMediaPages(httplib::Server& server, PageContext& context) {
+void addMediaPages(server::ServiceServer& server, PageContext& context) {
     server.Get(R"(/cache/(\d{1,4})x(\d{1,4})/photo_(\d{1,2})\.jpg)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    answerPhoto(context, request, response);

@@ -39,19 +39,19 @@ void answerPasswordRecovery(PageContext& context, const FormFields& fields, int 
     const Charset charset{charsetForLang(lang)};
     // A documented address whose mailbox refuses every message, to show the app's failure path.
     if (sameEmail(*email, context.settings.mailErrorEmail)) {
-        answers::text(response, "<error>MailError</error>", charset);
+        answers::errorCode(response, "MailError", charset);
         return;
     }
     const auto client = looksLikeEmail(*email) ? context.store.clientByEmail(*email) : std::nullopt;
     if (!client) {
-        answers::text(response, "<error>NotExist</error>", charset);
+        answers::errorCode(response, "NotExist", charset);
         return;
     }
     const std::string token{crypto::toHex(crypto::randomBytes(24))};
     const std::string tokenHash{crypto::toHex(crypto::sha256(token))};
     if (!context.store.queuePasswordReset(client->id, tokenHash, utcTimestamp(kResetLinkSeconds),
                                           resetMessage(context, *client, token))) {
-        answers::text(response, "<error>MailError</error>", charset);
+        answers::errorCode(response, "MailError", charset);
         return;
     }
     answers::text(response, "ok", charset);

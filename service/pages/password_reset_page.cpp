@@ -2,6 +2,7 @@
 #include "service/form_fields.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -64,7 +65,11 @@ void changePassword(PageContext& context, const httplib::Request& request, httpl
     }
     context.accountsReady.wait();
     const std::string tokenHash{crypto::toHex(crypto::sha256(*token))};
-    const std::string hash{crypto::hashPassword(*password, context.settings.passwordIterations)};
+    std::string hash{};
+    {
+        const PasswordWorkPlace place{context};
+        hash = crypto::hashPassword(*password, context.settings.passwordIterations);
+    }
     if (!context.store.resetPassword(tokenHash, hash, utcTimestamp())) {
         answers::html(response, 400, kTitle,
                       "<p>This link has been used or has expired. Ask for a new one in the app.</p>");
@@ -76,10 +81,11 @@ void changePassword(PageContext& context, const httplib::Request& request, httpl
 
 } // namespace
 
-void addPasswordResetPage(httplib::Server& server, PageContext& context) {
+void addPasswordResetPage(server::ServiceServer& server, PageContext& context) {
     server.Get("/account/reset", [&context](const httplib::Request& request, httplib::Response& response) {
         showLink(context, request, response);
     });
+    server.answerSeparately("/account/reset");
     server.Post("/account/reset", [&context](const httplib::Request& request, httplib::Response& response) {
         changePassword(context, request, response);
     });

@@ -2,6 +2,7 @@
 #include "service/money.h"
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -53,7 +54,7 @@ void answerArea(PageContext& context, const httplib::Request& request, httplib::
 
 } // namespace
 
-void addReservationAreaPage(httplib::Server& server, PageContext& context) {
+void addReservationAreaPage(server::ServiceServer& server, PageContext& context) {
     server.Get("/reservationarea/", [&context](const httplib::Request& request, httplib::Response& response) {
         answerArea(context, request, response);
     });

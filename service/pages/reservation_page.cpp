@@ -4,6 +4,7 @@
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
 #include "service/pages/stay_fields.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -93,7 +94,7 @@ void answerReservation(PageContext& context, const httplib::Request& httpRequest
         // The app sends the client's id with the e-mail it received at login; both must match.
         const auto client = context.store.clientById(*clientId);
         if (!client || !sameEmail(client->email, *clientEmail)) {
-            reply(response, "<error>WrongUsernameOrPassword</error>", *lang);
+            answers::errorCode(response, "WrongUsernameOrPassword", charsetForLang(*lang));
             return;
         }
         request.clientId = client->id;
@@ -112,7 +113,7 @@ void answerReservation(PageContext& context, const httplib::Request& httpRequest
     const Quote quote{
         computeQuote(request.stay, *pricing, context.store.seasonCalendar(), true, context.today)};
     if (!quote.available) {
-        reply(response, "<error>NotAvailable</error>", *lang);
+        answers::errorCode(response, "NotAvailable", charsetForLang(*lang));
         return;
     }
     const ReservationResult result{
@@ -123,10 +124,10 @@ void answerReservation(PageContext& context, const httplib::Request& httpRequest
               *lang);
         return;
     case ReservationOutcome::EmailOfClient:
-        reply(response, "<error>Exists</error>", *lang);
+        answers::errorCode(response, "Exists", charsetForLang(*lang));
         return;
     case ReservationOutcome::NotAvailable:
-        reply(response, "<error>NotAvailable</error>", *lang);
+        answers::errorCode(response, "NotAvailable", charsetForLang(*lang));
         return;
     case ReservationOutcome::StorageError:
         answers::serviceError(response);
@@ -136,7 +137,7 @@ void answerReservation(PageContext& context, const httplib::Request& httpRequest
 
 } // namespace
 
-void addReservationPage(httplib::Server& server, PageContext& context) {
+void addReservationPage(server::ServiceServer& server, PageContext& context) {
     server.Post("/webservice/rnt_reservationNewXml.aspx",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     answerReservation(context, request, response);

@@ -1,5 +1,6 @@
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -7,7 +8,7 @@ namespace svc::pages {
 
 // The app's connectivity check asks for the base address and only needs an answer; a person who
 // opens it in a browser sees what the service offers.
-void addRootPage(httplib::Server& server, PageContext& /*context*/) {
+void addRootPage(server::ServiceServer& server, PageContext& /*context*/) {
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
         answers::html(response, 200, "Soggiorno demo agency service",
                       "<p>This service answers the Soggiorno app with invented estates in Rome.</p>\n"

@@ -1,5 +1,6 @@
 #include "service/pages/answers.h"
 #include "service/pages/pages.h"
+#include "service/server/service_server.h"
 
 #include <httplib.h>
 
@@ -31,7 +32,7 @@ void answerStyles(PageContext& context, httplib::Response& response) {
 
 } // namespace
 
-void addStylePage(httplib::Server& server, PageContext& context) {
+void addStylePage(server::ServiceServer& server, PageContext& context) {
     server.Get("/webservice/mobileCssChange.xml",
                [&context](const httplib::Request&, httplib::Response& response) {
                    answerStyles(context, response);

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +49,13 @@ std::string encode(const std::string& body, BodyEncoding encoding) {
 
 const char* encodingName(BodyEncoding encoding) {
     return encoding == BodyEncoding::Gzip ? "gzip" : encoding == BodyEncoding::Deflate ? "deflate" : nullptr;
+}
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+    return -1;
 }
 
 std::string upperCase(std::string text) {
@@ -99,6 +112,9 @@ std::optional<std::string> RecordedRequest::queryValue(std::string_view name) co
 }
 
 RecordingServer::RecordingServer() : unknown_{Fixture::text("not found", 404, "text/plain")} {
+    // The server library writes an abandoned answer to a closed connection without asking the system to
+    // spare the process the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     server_.set_keep_alive_timeout(keepAliveSeconds);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response);
@@ -201,6 +217,42 @@ Fixture RecordingServer::fixtureFor(const std::string& method, const std::string
     return unknown_;
 }
 
+bool RecordingServer::takeUnansweredClose(const std::string& method, const std::string& path) {
+    const std::lock_guard lock{mutex_};
+    const auto found = fixtures_.find({method, path});
+    if (found == fixtures_.end() || found->second.closeUnanswered == 0) {
+        return false;
+    }
+    if (found->second.closeUnanswered > 0) {
+        --found->second.closeUnanswered;
+    }
+    return true;
+}
+
+void RecordingServer::closeConnectionFrom(int remotePort) const {
+    // The library does not hand its connections to handlers: find ours among the process's sockets.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc/self/fd", ec}) {
+        const std::string name = entry.path().filename().string();
+        int fd = -1;
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc{}) {
+            continue;
+        }
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+            continue;
+        }
+        if (portOf(local) == port_ && portOf(peer) == remotePort) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
 bool RecordingServer::delay(int ms) {
     std::unique_lock lock{stopMutex_};
     return !stopSignal_.wait_for(lock, std::chrono::milliseconds{ms}, [this] { return stopping_; });
@@ -208,6 +260,11 @@ bool RecordingServer::delay(int ms) {
 
 void RecordingServer::serve(const httplib::Request& request, httplib::Response& response) {
     record(request);
+    if (takeUnansweredClose(request.method, request.path)) {
+        closeConnectionFrom(request.remote_port);
+        response.status = 500; // goes nowhere: the connection is already shut
+        return;
+    }
     const Fixture fixture = fixtureFor(request.method, request.path);
     if (fixture.delayMs > 0 && !delay(fixture.delayMs)) {
         response.status = 503;

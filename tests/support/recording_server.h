@@ -28,6 +28,10 @@ struct Fixture {
     // Send the status line, the headers (announcing the whole length) and this many body bytes (fewer than
     // the body has), then close the connection: the answer never completes.
     std::optional<std::size_t> dropAfterBytes;
+    // The next this many requests to the route are read whole, recorded, and their connection closed
+    // without a byte of answer (as a server does that drops a kept-alive connection just as a request
+    // arrives). A negative count: every request.
+    int closeUnanswered{0};
 
     static Fixture text(std::string body, int status = 200, std::string contentType = "text/xml");
     // The body read from tests/fixtures/<relativePath>.
@@ -75,6 +79,10 @@ private:
     void serve(const httplib::Request& request, httplib::Response& response);
     void record(const httplib::Request& request);
     Fixture fixtureFor(const std::string& method, const std::string& path) const;
+    // Counts one close of the route's closeUnanswered; true when this request is to be closed unanswered.
+    bool takeUnansweredClose(const std::string& method, const std::string& path);
+    // Ends the connection from the client's port at once: the client reads the end of the stream.
+    void closeConnectionFrom(int remotePort) const;
     // False when the server is stopping: the answer is abandoned.
     bool delay(int ms);
 

@@ -58,6 +58,19 @@ TEST(StartupDates, DaysCountFromTheMomentEvenInTheHourThatHappensTwice) {
     }
 }
 
+TEST(StartupDates, APinnedDayStartsTheClockAtItsNoonAndAnythingElseKeepsNow) {
+    FixedTimeZone rome{"Europe/Rome"};
+    const std::time_t now = localMoment(2026, 12, 24, 21, 48);
+    EXPECT_EQ(startMoment("20270315", now), localMoment(2027, 3, 15, 12, 0));
+    // The day the clocks change keeps its date at noon.
+    EXPECT_EQ(startMoment("20270328", now), localMoment(2027, 3, 28, 12, 0));
+    for (const char* notADay : {"", "2027031", "202703155", "2027-3-15", "2027031x"}) {
+        EXPECT_EQ(startMoment(notADay, now), now) << notADay;
+    }
+    const ClConfig pinned = buildClConfig(startMoment("20270315", now), buildZoneListLang()[1]);
+    expectDate(pinned.dataCheckin, 2027, 3, 22, 12, 0, 2);
+}
+
 TEST(StartupContext, BuildsTheTablesAndTheInitialRecord) {
     AppContext context;
     context.currPageType = "apt_dett";

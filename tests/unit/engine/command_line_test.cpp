@@ -43,6 +43,10 @@ TEST(CommandLine, DefaultsRunTheDemoUnlessAHostIsBuiltIn) {
     EXPECT_TRUE(demo.options.runsDemo("https://built.in"));
     EXPECT_TRUE(parse({"-h"}).options.help);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--version"}).options.version);
+    EXPECT_FALSE(r.options.version);
+    EXPECT_FALSE(parse({"--version=1"}).ok);
+    EXPECT_EQ(parse({"--today", "20280229"}).options.today, "20280229");
 }
 
 struct Bad {
@@ -71,12 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{{"--device", "/iPhone OS/6"}, "MODEL/PLATFORM/VERSION"}, Bad{{"--script", ""}, "needs a value"},
         Bad{{"--headless", "--headless"}, "given twice"}, Bad{{"--headless=yes"}, "takes no value"},
         Bad{{"--fullscreen"}, "unknown option"}, Bad{{"script.txt"}, "unexpected argument"},
-        Bad{{"--reservation-url", "javascript:alert(1)"}, "http:// or https://"}));
+        Bad{{"--reservation-url", "javascript:alert(1)"}, "http:// or https://"},
+        Bad{{"--today", "2027-03-15"}, "YYYYMMDD"}, Bad{{"--today", "20270230"}, "YYYYMMDD"},
+        Bad{{"--today", "20261301"}, "YYYYMMDD"}, Bad{{"--today", "19691231"}, "YYYYMMDD"},
+        Bad{{"--today", "20250229"}, "YYYYMMDD"}));
 
 TEST(CommandLine, UsageNamesEveryFlagAndTheExitCodes) {
     const std::string u = usageText("soggiorno");
     for (const char* flag : {"--host", "--demo", "--headless", "--script", "--shots", "--device", "--scale",
-                             "--temp", "--reservation-url"}) {
+                             "--temp", "--reservation-url", "--today", "--version"}) {
         EXPECT_NE(u.find(flag), std::string::npos) << flag;
     }
     EXPECT_NE(u.find("2 bad usage"), std::string::npos);

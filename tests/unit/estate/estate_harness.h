@@ -63,7 +63,7 @@ inline std::string thumbnailPath(const std::string& id, int n) {
 
 // Some real image bytes for the photo fixtures (a built image when there is one).
 inline std::string photoBytes() {
-    std::ifstream in{std::string{SOGGIORNO_RES_DIR} + "/images/img_bg_thumb.png", std::ios::binary};
+    std::ifstream in{std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/img_bg_thumb.png", std::ios::binary};
     if (!in) {
         return "not an image";
     }

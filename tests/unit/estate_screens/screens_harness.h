@@ -91,7 +91,7 @@ inline std::string plainAnswer(const RecordSpec& record, const PlainLists& lists
 
 // Some real image bytes for the photo fixtures (a built image).
 inline std::string imageBytes(const std::string& name = "img_bg_thumb.png") {
-    std::ifstream in{std::string{SOGGIORNO_RES_DIR} + "/images/" + name, std::ios::binary};
+    std::ifstream in{std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/" + name, std::ios::binary};
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

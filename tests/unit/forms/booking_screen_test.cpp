@@ -260,6 +260,22 @@ TEST_F(BookingScreen, AnyOtherCodeIsShownVerbatimAndTheButtonIsBack) {
     EXPECT_EQ(messageText(), "Your reservation has been created");
 }
 
+// The service reads the reservation and drops the connection without answering, on the heels of the
+// kept-alive estate request: one tap books once.
+TEST_F(BookingScreen, AReservationDroppedWithoutAnswerWasSentOnce) {
+    test::Fixture dropped =
+        test::Fixture::text("<okurl>https://agency.example/area</okurl>", 200, "text/plain");
+    dropped.closeUnanswered = -1;
+    server.on("POST", reservationPath, dropped);
+    open();
+    editFields(guest);
+    pressSubmit();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requestsTo(reservationPath).size(), 1u);
+    EXPECT_TRUE(consoleMentions("Network error - download failed: "));
+    EXPECT_TRUE(formLoadingShown());
+}
+
 TEST_F(BookingScreen, ATransportErrorOnTheReservationLeavesTheIndicator) {
     open();
     test::RefusingPort refusing;

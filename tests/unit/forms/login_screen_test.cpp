@@ -150,6 +150,23 @@ TEST_F(LoginScreen, ATransportErrorLeavesTheLoadingIndicatorInTheButtonsPlace) {
     EXPECT_TRUE(consoleMentions("Network error - download failed: "));
 }
 
+// A second try goes out on the heels of the first, answered one; the service reads it and drops the
+// connection without answering. It reached the service once: the agency counts failed logins.
+TEST_F(LoginScreen, ALoginDroppedWithoutAnswerWasSentOnce) {
+    answerWith("<error>WrongUsernameOrPassword</error>");
+    enterFrom("elsewhere", "cl_login");
+    logIn("demo", "pw");
+    ASSERT_TRUE(settle());
+    test::Fixture dropped = test::Fixture::text(clientAnswer);
+    dropped.closeUnanswered = -1;
+    server.on("POST", loginPath, dropped);
+    pressSubmit();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requestsTo(loginPath).size(), 2u);
+    EXPECT_TRUE(consoleMentions("Network error - download failed: "));
+    EXPECT_EQ(context().clConfig.clId, "0");
+}
+
 TEST_F(LoginScreen, AnAnswerAfterLeavingIsDropped) {
     test::Fixture slow = test::Fixture::text(clientAnswer);
     slow.delayMs = 300;

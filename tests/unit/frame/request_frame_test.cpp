@@ -88,8 +88,8 @@ TEST(FrameBodyTest, ValuesArriveIntact) {
 }
 
 TEST(FrameRequestTest, PostCarriesBodyAndMediaType) {
-    const eng::HttpRequest request =
-        app::frameRequest("http://h:1", "authClientLoginXml.aspx", "POST", {{"action", "login"}}, 5);
+    const eng::HttpRequest request = app::frameRequest("http://h:1", "authClientLoginXml.aspx", "POST",
+                                                       app::PageEffect::Changes, {{"action", "login"}}, 5);
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, "http://h:1/webservice/authClientLoginXml.aspx?t=5");
     EXPECT_EQ(request.body, "formpost=true&mobilexml=true&action=login");
@@ -98,10 +98,18 @@ TEST(FrameRequestTest, PostCarriesBodyAndMediaType) {
     EXPECT_EQ(pairs(request.headers), pairs(expected));
 }
 
+TEST(FrameRequestTest, OnlyAPageThatChangesSomethingIsSentOnce) {
+    for (const char* method : {"POST", "GET"}) {
+        EXPECT_TRUE(
+            app::frameRequest("http://h", "p.aspx", method, app::PageEffect::Changes, {}, 1).sendOnce);
+        EXPECT_FALSE(app::frameRequest("http://h", "p.aspx", method, app::PageEffect::Reads, {}, 1).sendOnce);
+    }
+}
+
 TEST(FrameRequestTest, GetHasNoBodyButTheHeaders) {
     for (const char* method : {"GET", "get"}) {
-        const eng::HttpRequest request =
-            app::frameRequest("http://h", "mobileCssChange.xml", method, {{"ignored", "x"}}, 7);
+        const eng::HttpRequest request = app::frameRequest("http://h", "mobileCssChange.xml", method,
+                                                           app::PageEffect::Reads, {{"ignored", "x"}}, 7);
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.url, "http://h/webservice/mobileCssChange.xml?t=7");
         EXPECT_TRUE(request.body.empty());
@@ -125,7 +133,7 @@ protected:
     std::optional<eng::HttpResponse> send(std::string_view page, std::string_view method,
                                           const std::vector<app::FormField>& fields) {
         std::optional<eng::HttpResponse> answer;
-        app::sendFrameRequest(http, server.url(), page, method, fields,
+        app::sendFrameRequest(http, server.url(), page, method, app::PageEffect::Reads, fields,
                               [&answer](const eng::HttpResponse& r) { answer = r; });
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{30};
         while (!answer && std::chrono::steady_clock::now() < giveUp) {
@@ -204,8 +212,8 @@ TEST_F(FrameOverHttpTest, UnreachableServiceGivesTheConsoleLine) {
     const test::RefusingPort refusing;
     const std::string deadHost = refusing.url();
     std::optional<eng::HttpResponse> answer;
-    app::sendFrameRequest(http, deadHost, "contLabelXml.aspx", "POST", {{"lang", "2"}},
-                          [&answer](const eng::HttpResponse& r) { answer = r; });
+    app::sendFrameRequest(http, deadHost, "contLabelXml.aspx", "POST", app::PageEffect::Reads,
+                          {{"lang", "2"}}, [&answer](const eng::HttpResponse& r) { answer = r; });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{30};
     while (!answer && std::chrono::steady_clock::now() < giveUp) {
         http.pump();

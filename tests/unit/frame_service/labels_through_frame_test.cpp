@@ -45,7 +45,7 @@ protected:
     std::optional<eng::HttpResponse> askLabels(int langId) {
         eng::HttpClient http{dir_.string()};
         std::optional<eng::HttpResponse> answer;
-        app::sendFrameRequest(http, service_->baseUrl(), "contLabelXml.aspx", "POST",
+        app::sendFrameRequest(http, service_->baseUrl(), "contLabelXml.aspx", "POST", app::PageEffect::Reads,
                               {{"lang", std::to_string(langId)}, {"lbls", labelIdList()}},
                               [&](const eng::HttpResponse& r) { answer = r; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -9,7 +9,7 @@ inline std::filesystem::path repoRoot() {
     return std::filesystem::path(SOGGIORNO_TEST_DATA).parent_path();
 }
 
-// The built resources: ${SOGGIORNO_RES_DIR}, beside the build's bin/ folder.
+// The built resources: res/ beside the build's bin/ folder.
 inline std::filesystem::path builtResources() {
     return std::filesystem::path(SOGGIORNO_BIN_DIR).parent_path() / "res";
 }

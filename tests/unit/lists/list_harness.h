@@ -46,7 +46,7 @@ inline const std::string emptyListAnswer =
 
 // A real picture, so the app can decode what it downloads.
 inline std::string thumbnailBytes() {
-    std::ifstream file{std::string{SOGGIORNO_RES_DIR} + "/images/img_bg_thumb.png", std::ios::binary};
+    std::ifstream file{std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/img_bg_thumb.png", std::ios::binary};
     EXPECT_TRUE(file.is_open());
     return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
 }

@@ -34,7 +34,7 @@ TEST(ThumbnailFile, OnlyThePictureFormatsTheAppDecodesCount) {
 
 TEST(ThumbnailFile, AFileThatCannotBeOpenedIsNoPicture) {
     EXPECT_FALSE(isPictureFile("/nonexistent/apt_img_1.jpg"));
-    EXPECT_TRUE(isPictureFile(std::string{SOGGIORNO_RES_DIR} + "/images/img_bg_thumb.png"));
+    EXPECT_TRUE(isPictureFile(std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/img_bg_thumb.png"));
 }
 
 } // namespace

@@ -58,6 +58,20 @@ protected:
     eng::HttpClient http{dir.path(), limits()};
 };
 
+// The server dropped the connection before a byte of the picture: fetched once more on a new connection.
+TEST_F(DownloadTest, DroppedBeforeAnyAnswerIsFetchedOnceMore) {
+    test::Fixture once = test::Fixture::text(imageBytes(3000), 200, "image/jpeg");
+    once.closeUnanswered = 1;
+    server.on("GET", "/p.jpg", once);
+
+    const auto result = download("/p.jpg", "apt_img_big_3-1.jpg");
+
+    ASSERT_TRUE(result.has_value());
+    ASSERT_FALSE(result->isError) << result->errorText;
+    EXPECT_EQ(server.requestsTo("/p.jpg").size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(target("apt_img_big_3-1.jpg")), 3000u);
+}
+
 TEST_F(DownloadTest, CompleteDownloadIsRenamedIntoPlace) {
     const std::string bytes = imageBytes(20000);
     server.on("GET", "/cache/177x99/a.jpg", test::Fixture::text(bytes, 200, "image/jpeg"));

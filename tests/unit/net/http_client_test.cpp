@@ -152,6 +152,69 @@ TEST_F(HttpClientTest, KeepsTheConnectionForTheNextRequest) {
     EXPECT_EQ(received[0].remotePort, received[1].remotePort) << "second request opened a new connection";
 }
 
+// A server that reads a request and closes without answering: a request sent once reaches it once, on the
+// kept-alive connection's heels as well as on a new one, and nothing of the reads' connection reuse is lost.
+TEST_F(HttpClientTest, RequestSentOnceReachesTheServerOnce) {
+    server.on("GET", "/labels", test::Fixture::text("labels"));
+    test::Fixture closing = test::Fixture::text("<reservation/>");
+    closing.closeUnanswered = -1;
+    server.on("POST", "/book", closing);
+    eng::HttpRequest booking;
+    booking.method = "POST";
+    booking.url = server.url() + "/book";
+    booking.body = "formpost=true&t=1";
+    booking.sendOnce = true;
+
+    const auto before = get("/labels"); // leaves a kept-alive connection in the pool
+    const auto first = send(booking);   // would meet that connection
+    const auto second = send(booking);  // and a new one
+    const auto after = get("/labels");
+
+    ASSERT_TRUE(before && first && second && after);
+    EXPECT_TRUE(first->isError);
+    EXPECT_TRUE(second->isError);
+    EXPECT_EQ(server.requestsTo("/book").size(), 2u) << "a booking went out more than once per send";
+    const auto reads = server.requestsTo("/labels");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].remotePort, reads[1].remotePort) << "the reads lost their kept-alive connection";
+    for (const auto& posted : server.requestsTo("/book")) {
+        EXPECT_NE(posted.remotePort, reads[0].remotePort) << "a booking went on the reads' connection";
+    }
+}
+
+// A read that the server drops before any answer (its first request on a new connection arrived after the
+// server's wait, or a kept-alive connection closed as the request went out) goes out once more.
+TEST_F(HttpClientTest, ReadDroppedBeforeAnyAnswerIsSentOnceMore) {
+    for (const char* method : {"GET", "POST"}) {
+        server.clear();
+        test::Fixture once = test::Fixture::text("styles");
+        once.closeUnanswered = 1;
+        server.on(method, "/styles", once);
+        eng::HttpRequest read;
+        read.method = method;
+        read.url = server.url() + "/styles";
+
+        const auto answer = send(read);
+
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->isError) << method << ": " << answer->text;
+        EXPECT_EQ(answer->text, "styles") << method;
+        EXPECT_EQ(server.requestsTo("/styles").size(), 2u) << method;
+    }
+}
+
+TEST_F(HttpClientTest, ReadDroppedTwiceIsAnError) {
+    test::Fixture closing = test::Fixture::text("styles");
+    closing.closeUnanswered = -1;
+    server.on("GET", "/styles", closing);
+
+    const auto answer = get("/styles");
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->isError);
+    EXPECT_EQ(server.requestsTo("/styles").size(), 2u) << "a dropped read is sent again once, not more";
+}
+
 TEST_F(HttpClientTest, AnErrorStatusIsStillAnAnswer) {
     server.on("GET", "/broken", test::Fixture::text("<error>server</error>", 500));
 

@@ -48,6 +48,7 @@ TEST_F(AccountTest, WrongPasswordOrUnknownNameIsRefused) {
     for (const auto& [login, password] : cases) {
         const Answer answer{post(kLoginPage, loginFields(login, password))};
         EXPECT_EQ(answer.body, "<error>WrongUsernameOrPassword</error>") << login << " / " << password;
+        EXPECT_EQ(answer.header("Content-Type"), "application/xml; charset=ISO-8859-1");
     }
 }
 

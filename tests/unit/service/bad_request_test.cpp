@@ -124,9 +124,17 @@ TEST_F(BadRequestTest, EachGetsItsDefinedAnswerAndChangesNothing) {
         const Answer answer{postRaw(badCase.path, badCase.body, badCase.contentType)};
         EXPECT_EQ(answer.status, badCase.status) << badCase.what;
         EXPECT_EQ(answer.body, badCase.answer) << badCase.what;
+        EXPECT_EQ(answer.header("Content-Type"), "application/xml; charset=ISO-8859-1") << badCase.what;
     }
-    EXPECT_EQ(get(kReservation).status, 404);
-    EXPECT_EQ(get(kReservation).body, kNotFound);
+    // A page that exists under another method: 405, and which methods it has.
+    const Answer wrongMethod{get(kReservation)};
+    EXPECT_EQ(wrongMethod.status, 405);
+    EXPECT_EQ(wrongMethod.header("Allow"), "POST");
+    EXPECT_EQ(wrongMethod.body, kBad);
+    EXPECT_EQ(wrongMethod.header("Content-Type"), "application/xml; charset=ISO-8859-1");
+    const Answer postOnGetPage{postRaw("/webservice/mobileCssChange.xml", "", kForm)};
+    EXPECT_EQ(postOnGetPage.status, 405);
+    EXPECT_EQ(postOnGetPage.header("Allow"), "GET, HEAD");
 
     for (std::size_t i = 0; i < tables.size(); ++i) {
         EXPECT_EQ(rows(tables[i]), before[i]) << tables[i];

@@ -1,8 +1,6 @@
 #include "service/seed/labels_data.h"
 #include "tests/unit/service/service_test_support.h"
 
-#include <zlib.h>
-
 #include <set>
 
 namespace svctest {
@@ -17,26 +15,6 @@ std::string allLabelIds() {
         list += label.id;
     }
     return list;
-}
-
-std::string gunzip(const std::string& compressed) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-        return {};
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    std::string out{};
-    char buffer[4096];
-    int state{Z_OK};
-    while (state == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        state = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-    }
-    inflateEnd(&stream);
-    return state == Z_STREAM_END ? out : std::string{};
 }
 
 using BasicPagesTest = ServiceTest;

@@ -42,6 +42,9 @@ struct Answer {
 // application/x-www-form-urlencoded, written here independently of the service's decoder.
 std::string formEncode(const Fields& fields);
 
+// The bytes a gzip body stands for; empty when it is not whole, valid gzip.
+std::string gunzip(const std::string& compressed);
+
 // The fields of the app's requests, in the app's order.
 Fields stayFields(const std::string& checkIn, const std::string& checkOut, int adults);
 Fields listFields(int lang, const std::string& checkIn, const std::string& checkOut, int adults, int zone,
