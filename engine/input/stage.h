@@ -22,6 +22,8 @@ public:
     // Whether the key is the input's own (editing, submitting); the others go to the screen's key handlers
     // first and come back to onKey only when none takes them.
     virtual bool takesKey(const KeyPress& /*press*/) const { return true; }
+    // A password: a phone keyboard offers no suggestions for it and learns nothing from it.
+    virtual bool secureEntry() const { return false; }
 };
 
 // The root of the display tree and the touch dispatcher. Layers, bottom to top: scenes, then overlays
