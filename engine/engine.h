@@ -68,6 +68,10 @@ public:
     void step(double frameMs = 1000.0 / 60.0);
     // The windowed loop at 60 frames a second until quit(); returns the exit code.
     int run();
+    // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
+    // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
+    // the browser build.
+    [[noreturn]] void runInBrowser(std::function<void()> beforeFrame);
     void quit(int exitCode = 0);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }

@@ -1,6 +1,7 @@
 #include "engine/automation/command_line.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
+
 #include <cmath>
 #include <set>
 
@@ -74,13 +75,11 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
         }
         o.device = std::move(info);
     } else if (flag == "--scale") {
-        float s = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, s);
-        if (ec != std::errc{} || ptr != end || !std::isfinite(s) || s < minScaleFlag || s > maxScaleFlag) {
+        double s = 0;
+        if (!parseFiniteNumber(value, s) || s < minScaleFlag || s > maxScaleFlag) {
             return "--scale needs a number from 0.25 to 4, not \"" + value + "\"";
         }
-        o.scale = s;
+        o.scale = static_cast<float>(s);
     }
     return {};
 }

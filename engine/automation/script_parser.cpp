@@ -1,21 +1,13 @@
 #include "engine/automation/script_parser.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
+
 #include <cmath>
 #include <map>
 #include <sstream>
 
 namespace eng {
 namespace {
-
-bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) {
-        return false;
-    }
-    const char* end = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
-}
 
 struct Tokens {
     std::vector<ScriptArg> args;
@@ -120,7 +112,7 @@ bool fits(const std::vector<ScriptArg>& args, const std::string& form) {
             }
             break;
         case 'N':
-            if (args[i].quoted || !parseNumber(args[i].value, n)) {
+            if (args[i].quoted || !parseFiniteNumber(args[i].value, n)) {
                 return false;
             }
             break;
@@ -175,7 +167,7 @@ std::string checkStep(const ScriptStep& step) {
 
 double ScriptStep::number(size_t i) const {
     double n = 0;
-    parseNumber(args.at(i).value, n);
+    parseFiniteNumber(args.at(i).value, n);
     return n;
 }
 

@@ -21,6 +21,8 @@ public:
     virtual void onTextEditing(const std::string& utf8) = 0; // IME composition in progress ("" when done)
     virtual void onKey(Key key) = 0;
     virtual void onFocusLost() = 0;
+    // A password: a phone keyboard offers no suggestions for it and learns nothing from it.
+    virtual bool secureEntry() const { return false; }
 };
 
 // The root of the display tree and the touch dispatcher. Layers, bottom to top: scenes, then overlays

@@ -55,6 +55,7 @@ public:
     void onTextInput(const std::string& utf8) override;
     void onTextEditing(const std::string& utf8) override;
     void onKey(Key key) override;
+    bool secureEntry() const override { return secure(); }
     void onFocusLost() override;
 
     static constexpr const char* kBullet = "\xE2\x80\xA2"; // U+2022

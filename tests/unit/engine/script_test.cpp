@@ -294,6 +294,46 @@ TEST_F(Scripting, AQuitAppEndsTheScriptWithItsCode) {
     EXPECT_EQ(run("wait 1000\nexpect \"never checked\"\n"), 3);
 }
 
+// The browser's way: the same steps a frame at a time, each frame of the caller's choosing, and shots as data
+// addresses on the console with no file left behind.
+TEST_F(Scripting, ASessionAdvancesAFrameAtATimeAndCanShootToTheConsole) {
+    const ScriptParse parsed =
+        parseScript("expect \"Tap me\"\ntap \"Tap me\"\nexpect \"Taps: 1\"\nshot home\n");
+    ASSERT_TRUE(parsed.ok);
+    ScriptOptions options;
+    options.shotsDir = shots();
+    options.shotsToConsole = true;
+    ScriptSession session(engine, parsed.steps, options);
+    int frames = 0;
+    ScriptSession::State state = session.advance();
+    while (state == ScriptSession::State::NeedsFrame && frames < 100) {
+        engine.step(17);
+        ++frames;
+        state = session.advance();
+    }
+    EXPECT_EQ(state, ScriptSession::State::Passed) << session.failure();
+    EXPECT_EQ(frames, 2); // the touch's begin and end, each followed by a frame
+    const auto shot = std::find_if(console.begin(), console.end(),
+                                   [](const std::string& l) { return l.rfind("SHOT home ", 0) == 0; });
+    ASSERT_NE(shot, console.end());
+    EXPECT_EQ(shot->rfind("SHOT home data:image/png;base64,iVBORw0KGgo", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(shots() + "/home.png"));
+}
+
+TEST_F(Scripting, ASessionReportsTheFailingLine) {
+    const ScriptParse parsed = parseScript("# first\nexpect \"Tap me\"\nuntil \"Never there\" 50\n");
+    ASSERT_TRUE(parsed.ok);
+    ScriptSession session(engine, parsed.steps, {});
+    ScriptSession::State state = session.advance();
+    for (int i = 0; i < 100 && state == ScriptSession::State::NeedsFrame; ++i) {
+        engine.step(17);
+        state = session.advance();
+    }
+    EXPECT_EQ(state, ScriptSession::State::Failed);
+    EXPECT_EQ(session.failure(),
+              "line 3: until \"Never there\" 50: no visible text contains \"Never there\" after 50 ms");
+}
+
 TEST_F(Scripting, AScriptThatCannotBeReadIsBadUsage) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runScript(engine, {folder.path() + "/missing.txt", ""}), 2);
