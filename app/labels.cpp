@@ -6,9 +6,9 @@
 #include "app/shared/request_frame.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
+#include "engine/text/number_text.h"
 #include "engine/xml/xml_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -33,9 +33,7 @@ std::optional<double> parseNumber(std::string_view text) {
         text.remove_prefix(1);
     }
     double value{0};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+    if (!eng::parseFiniteNumber(text, value)) {
         return std::nullopt;
     }
     return value;

@@ -84,6 +84,10 @@ public:
     // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
     // next timer or requested frame; nothing when only an event can change what is shown.
     std::optional<double> nextFrameDueMs() const;
+    // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
+    // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
+    // the browser build.
+    [[noreturn]] void runInBrowser(std::function<void()> beforeFrame);
     void quit(int exitCode = 0);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }

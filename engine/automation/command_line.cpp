@@ -1,6 +1,7 @@
 #include "engine/automation/command_line.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
+
 #include <cmath>
 #include <set>
 
@@ -74,13 +75,11 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
         }
         o.device = std::move(info);
     } else if (flag == "--scale") {
-        float s = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, s);
-        if (ec != std::errc{} || ptr != end || !std::isfinite(s) || s < minScaleFlag || s > maxScaleFlag) {
+        double s = 0;
+        if (!parseFiniteNumber(value, s) || s < minScaleFlag || s > maxScaleFlag) {
             return "--scale needs a number from 0.25 to 4, not \"" + value + "\"";
         }
-        o.scale = s;
+        o.scale = static_cast<float>(s);
     }
     return {};
 }
@@ -175,7 +174,7 @@ std::string usageText(const std::string& program) {
            "Script steps (one a line, # starts a comment, texts in double quotes):\n"
            "  wait MS | until \"TEXT\" [MS] | until-image NAME [MS] | idle [MS]\n"
            "  tap \"TEXT\" | tap-image NAME | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 [MS]\n"
-           "  type \"TEXT\" | key return | key backspace | alert \"BUTTON\"\n"
+           "  type \"TEXT\" | key return|backspace|tab|shift+tab|escape | alert \"BUTTON\"\n"
            "  expect \"TEXT\" | expect-no \"TEXT\" | expect-image NAME | expect-no-image NAME\n"
            "  shot NAME | dump\n"
            "\n"

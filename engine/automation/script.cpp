@@ -1,5 +1,6 @@
 #include "engine/automation/script.h"
 
+#include "engine/automation/base64.h"
 #include "engine/automation/scene_query.h"
 #include "engine/automation/script_parser.h"
 #include "engine/device/console.h"
@@ -8,8 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 namespace eng {
@@ -17,50 +21,77 @@ namespace {
 
 constexpr int touchId = 0;
 
-// Runs the steps of one script against one engine.
-class ScriptRunner {
-public:
-    ScriptRunner(Engine& engine, const ScriptOptions& options) : engine_{engine}, options_{options} {}
+bool readFile(const std::string& path, std::string& out);
 
-    // "" when the step held, else why it did not.
-    std::string run(const ScriptStep& s) {
+} // namespace
+
+// What a started step still has to do, one frame at a time.
+struct ScriptSession::Plan {
+    // Each runs before one frame; the step is over after the frame that follows the last.
+    std::deque<std::function<void()>> beforeFrames;
+    // Then (or instead) time passes until this holds; past the deadline the step fails with `why`.
+    std::function<bool()> until;
+    double deadlineMs{0};
+    std::string why;
+};
+using StepPlan = ScriptSession::Plan;
+
+// Runs the steps of one script against one engine.
+class ScriptSession::Runner {
+public:
+    Runner(Engine& engine, const ScriptOptions& options) : engine_{engine}, options_{options} {}
+
+    // Starts a step: "" and a plan (maybe empty) when it can go on, else why it did not hold.
+    std::string start(const ScriptStep& s, StepPlan& plan) {
         const std::string& v = s.verb;
         if (v == "wait") {
-            return waitFor(s.number(0));
+            const double end = now() + s.number(0);
+            plan.until = [this, end] { return now() + 1e-6 >= end || appQuit(); };
+            plan.deadlineMs = std::numeric_limits<double>::infinity();
+            return {};
         }
         if (v == "until") {
-            return until([&] { return findVisibleText(stage(), s.text(0)).has_value(); },
-                         s.numberOr(1, scriptDefaultTimeoutMs),
-                         "no visible text contains \"" + s.text(0) + "\"");
+            const std::string text = s.text(0);
+            return until(
+                plan, [this, text] { return findVisibleText(stage(), text).has_value(); },
+                s.numberOr(1, scriptDefaultTimeoutMs), "no visible text contains \"" + text + "\"");
         }
         if (v == "until-image") {
-            return until([&] { return findVisibleImage(stage(), s.text(0)).has_value(); },
-                         s.numberOr(1, scriptDefaultTimeoutMs), "no visible image " + s.text(0));
+            const std::string name = s.text(0);
+            return until(
+                plan, [this, name] { return findVisibleImage(stage(), name).has_value(); },
+                s.numberOr(1, scriptDefaultTimeoutMs), "no visible image " + name);
         }
         if (v == "idle") {
-            return until([&] { return engine_.idle(); }, s.numberOr(0, scriptDefaultTimeoutMs),
-                         "still busy (requests, timers or animations pending)");
+            return until(
+                plan, [this] { return engine_.idle(); }, s.numberOr(0, scriptDefaultTimeoutMs),
+                "still busy (requests, timers or animations pending)");
         }
         if (v == "tap" || v == "tap-image") {
-            return tap(s);
+            return tap(s, plan);
         }
         if (v == "press") {
-            pressAt_ = {static_cast<float>(s.number(0)), static_cast<float>(s.number(1))};
-            touch(TouchPhase::Began, pressAt_);
-            return frame();
+            const Vec2 at{static_cast<float>(s.number(0)), static_cast<float>(s.number(1))};
+            plan.beforeFrames.push_back([this, at] {
+                pressAt_ = at;
+                touch(TouchPhase::Began, at);
+            });
+            return {};
         }
         if (v == "release") {
-            touch(TouchPhase::Ended, {static_cast<float>(s.number(0)), static_cast<float>(s.number(1))});
-            return frame();
+            const Vec2 at{static_cast<float>(s.number(0)), static_cast<float>(s.number(1))};
+            plan.beforeFrames.push_back([this, at] { touch(TouchPhase::Ended, at); });
+            return {};
         }
         if (v == "drag") {
-            return drag(s);
+            drag(s, plan);
+            return {};
         }
         if (v == "type" || v == "key") {
-            return keyboard(s);
+            return keyboard(s, plan);
         }
         if (v == "alert") {
-            return alert(s.text(0));
+            return alert(s.text(0), plan);
         }
         if (v == "expect" || v == "expect-no") {
             const bool shown = findVisibleText(stage(), s.text(0)).has_value();
@@ -90,6 +121,7 @@ public:
     }
 
     bool appQuit() const { return engine_.quitRequested(); }
+    double now() const { return engine_.clock().nowMs(); }
 
 private:
     Engine& engine_;
@@ -98,35 +130,13 @@ private:
 
     Stage& stage() { return engine_.stage(); }
 
-    std::string frame() {
-        if (engine_.http().inFlight() > 0) {
-            engine_.http().wait(static_cast<long>(std::ceil(scriptFrameMs)));
-        }
-        engine_.step(scriptFrameMs);
-        return {};
-    }
-
-    std::string waitFor(double ms) {
-        const double end = engine_.clock().nowMs() + ms;
-        while (engine_.clock().nowMs() + 1e-6 < end && !appQuit()) {
-            frame();
-        }
-        return {};
-    }
-
-    template <class Condition> std::string until(Condition holds, double timeoutMs, const std::string& why) {
-        const double end = engine_.clock().nowMs() + timeoutMs;
-        while (!holds()) {
-            if (appQuit()) {
-                return {};
-            }
-            if (engine_.clock().nowMs() + 1e-6 >= end) {
-                char after[64];
-                std::snprintf(after, sizeof after, " after %.0f ms", timeoutMs);
-                return why + after;
-            }
-            frame();
-        }
+    template <class Condition>
+    std::string until(StepPlan& plan, Condition holds, double timeoutMs, const std::string& why) {
+        plan.until = [this, holds] { return appQuit() || holds(); };
+        plan.deadlineMs = now() + timeoutMs;
+        char after[64];
+        std::snprintf(after, sizeof after, " after %.0f ms", timeoutMs);
+        plan.why = why + after;
         return {};
     }
 
@@ -135,17 +145,18 @@ private:
         stage().dispatchTouch({phase, at, start, touchId});
     }
 
-    std::string tapAt(Vec2 at) {
-        pressAt_ = at;
-        touch(TouchPhase::Began, at);
-        frame();
-        touch(TouchPhase::Ended, at);
-        return frame();
+    void tapAt(Vec2 at, StepPlan& plan) {
+        plan.beforeFrames.push_back([this, at] {
+            pressAt_ = at;
+            touch(TouchPhase::Began, at);
+        });
+        plan.beforeFrames.push_back([this, at] { touch(TouchPhase::Ended, at); });
     }
 
-    std::string tap(const ScriptStep& s) {
+    std::string tap(const ScriptStep& s, StepPlan& plan) {
         if (s.verb == "tap" && s.args.size() == 2) {
-            return tapAt({static_cast<float>(s.number(0)), static_cast<float>(s.number(1))});
+            tapAt({static_cast<float>(s.number(0)), static_cast<float>(s.number(1))}, plan);
+            return {};
         }
         const auto found =
             s.verb == "tap" ? findVisibleText(stage(), s.text(0)) : findVisibleImage(stage(), s.text(0));
@@ -153,46 +164,59 @@ private:
             return s.verb == "tap" ? "no visible text contains \"" + s.text(0) + "\""
                                    : "no visible image " + s.text(0);
         }
-        return tapAt(centreOf(found->bounds));
+        tapAt(centreOf(found->bounds), plan);
+        return {};
     }
 
-    std::string drag(const ScriptStep& s) {
+    void drag(const ScriptStep& s, StepPlan& plan) {
         const Vec2 from{static_cast<float>(s.number(0)), static_cast<float>(s.number(1))};
         const Vec2 to{static_cast<float>(s.number(2)), static_cast<float>(s.number(3))};
         const double ms = s.numberOr(4, scriptDefaultDragMs);
         const int frames = std::max(1, static_cast<int>(std::lround(ms / scriptFrameMs)));
-        pressAt_ = from;
-        touch(TouchPhase::Began, from);
-        frame();
+        plan.beforeFrames.push_back([this, from] {
+            pressAt_ = from;
+            touch(TouchPhase::Began, from);
+        });
         for (int i = 1; i <= frames; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(frames);
-            touch(TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-            frame();
+            const Vec2 at{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+            plan.beforeFrames.push_back([this, at] { touch(TouchPhase::Moved, at); });
         }
-        touch(TouchPhase::Ended, to);
-        return frame();
+        plan.beforeFrames.push_back([this, to] { touch(TouchPhase::Ended, to); });
     }
 
-    std::string keyboard(const ScriptStep& s) {
-        if (!stage().keyboardActive()) {
-            return "no text input has the keyboard focus";
-        }
+    std::string keyboard(const ScriptStep& s, StepPlan& plan) {
         if (s.verb == "type") {
+            if (!stage().keyboardActive()) {
+                return "no text input has the keyboard focus";
+            }
             stage().dispatchText(s.text(0));
-        } else {
-            stage().dispatchKey(s.text(0) == "return" ? Key::Return : Key::Backspace);
+            plan.beforeFrames.push_back([] {});
+            return {};
         }
-        return frame();
+        // Keys reach the focused input or, when it leaves them or none has the focus, the screen.
+        const std::optional<KeyPress> press = scriptKey(s.text(0));
+        if (!press) {
+            return "unknown key " + s.text(0);
+        }
+        if (!stage().dispatchKey(*press)) {
+            const bool editing = press->key == Key::Return || press->key == Key::Backspace;
+            return editing ? "no text input has the keyboard focus"
+                           : "nothing on the screen takes the key " + s.text(0);
+        }
+        plan.beforeFrames.push_back([] {});
+        return {};
     }
 
-    std::string alert(const std::string& button) {
+    std::string alert(const std::string& button, StepPlan& plan) {
         if (!engine_.alertShown()) {
             return "no alert is shown";
         }
         if (!engine_.pressAlertButton(button)) {
             return "the alert has no button \"" + button + "\"";
         }
-        return frame();
+        plan.beforeFrames.push_back([] {});
+        return {};
     }
 
     std::string shot(const std::string& name) {
@@ -210,9 +234,19 @@ private:
         if (!engine_.writeCanvasPng(path)) {
             return "cannot write " + path;
         }
+        if (options_.shotsToConsole) {
+            std::string png;
+            if (!readFile(path, png)) {
+                return "cannot read " + path;
+            }
+            std::remove(path.c_str());
+            console("SHOT " + name + " data:image/png;base64," + base64(png));
+        }
         return {};
     }
 };
+
+namespace {
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -232,6 +266,54 @@ void report(int line, const std::string& source, const std::string& why) {
 
 } // namespace
 
+ScriptSession::ScriptSession(Engine& engine, std::vector<ScriptStep> steps, ScriptOptions options)
+    : options_{std::move(options)}, steps_{std::move(steps)},
+      runner_{std::make_unique<Runner>(engine, options_)}, plan_{std::make_unique<Plan>()} {}
+
+ScriptSession::~ScriptSession() = default;
+
+ScriptSession::State ScriptSession::advance() {
+    for (;;) {
+        if (state_ != State::NeedsFrame) {
+            return state_;
+        }
+        if (runner_->appQuit()) {
+            return state_ = State::AppQuit;
+        }
+        if (!started_) {
+            if (next_ >= steps_.size()) {
+                return state_ = State::Passed;
+            }
+            *plan_ = StepPlan{};
+            const std::string why = runner_->start(steps_[next_], *plan_);
+            started_ = true;
+            if (!why.empty()) {
+                return failWith(why);
+            }
+        }
+        if (!plan_->beforeFrames.empty()) {
+            const std::function<void()> action = std::move(plan_->beforeFrames.front());
+            plan_->beforeFrames.pop_front();
+            action();
+            return state_; // the frame after it
+        }
+        if (plan_->until && !plan_->until()) {
+            if (runner_->now() + 1e-6 >= plan_->deadlineMs) {
+                return failWith(plan_->why);
+            }
+            return state_;
+        }
+        started_ = false;
+        ++next_;
+    }
+}
+
+ScriptSession::State ScriptSession::failWith(const std::string& why) {
+    const ScriptStep& step = steps_[next_];
+    failure_ = "line " + std::to_string(step.line) + ": " + step.source + ": " + why;
+    return state_ = State::Failed;
+}
+
 int runScript(Engine& engine, const ScriptOptions& options) {
     std::string content;
     if (!readFile(options.path, content)) {
@@ -243,18 +325,26 @@ int runScript(Engine& engine, const ScriptOptions& options) {
         report(parsed.errorLine, parsed.errorSource, parsed.error);
         return 1;
     }
-    ScriptRunner runner(engine, options);
-    for (const ScriptStep& step : parsed.steps) {
-        if (runner.appQuit()) {
+    ScriptSession session(engine, parsed.steps, options);
+    for (;;) {
+        switch (session.advance()) {
+        case ScriptSession::State::NeedsFrame:
+            // Virtual time: while requests are in flight, wait (really) up to one frame for the network.
+            if (engine.http().inFlight() > 0) {
+                engine.http().wait(static_cast<long>(std::ceil(scriptFrameMs)));
+            }
+            engine.step(scriptFrameMs);
+            break;
+        case ScriptSession::State::Passed:
+            return 0;
+        case ScriptSession::State::AppQuit:
             return engine.exitCode();
-        }
-        const std::string why = runner.run(step);
-        if (!why.empty()) {
-            report(step.line, step.source, why);
+        case ScriptSession::State::Failed:
+            std::fprintf(stderr, "%s\n", session.failure().c_str());
+            std::fflush(stderr);
             return 1;
         }
     }
-    return runner.appQuit() ? engine.exitCode() : 0;
 }
 
 } // namespace eng

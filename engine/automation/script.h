@@ -1,5 +1,10 @@
 #pragma once
+#include "engine/automation/script_parser.h"
+
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -8,6 +13,40 @@ class Engine;
 struct ScriptOptions {
     std::string path;     // the script file
     std::string shotsDir; // where `shot NAME` writes NAME.png ("" = current folder)
+    // `shot NAME` also writes "SHOT NAME data:image/png;base64,..." to the console (and keeps no file): the
+    // browser build's way to hand pictures to the test that drives it.
+    bool shotsToConsole{false};
+};
+
+// The steps of one script run against one engine, a frame at a time: advance() before each frame runs every
+// step that needs no frame and starts the next one that does. The same steps on virtual time (runScript) and
+// on real time (the browser's frame loop).
+class ScriptSession {
+public:
+    enum class State { NeedsFrame, Passed, Failed, AppQuit };
+    ScriptSession(Engine& engine, std::vector<ScriptStep> steps, ScriptOptions options);
+    ~ScriptSession();
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    State advance();
+    // When Failed: "line N: STEP: WHY".
+    const std::string& failure() const { return failure_; }
+
+    struct Plan;
+
+private:
+    class Runner;
+    State failWith(const std::string& why);
+
+    ScriptOptions options_;
+    std::vector<ScriptStep> steps_;
+    std::unique_ptr<Runner> runner_;
+    std::unique_ptr<Plan> plan_;
+    std::size_t next_{0};
+    bool started_{false};
+    State state_{State::NeedsFrame};
+    std::string failure_;
 };
 
 // Runs an automation script against a headless engine (virtual time, one frame step at a time). Returns 0

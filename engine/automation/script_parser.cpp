@@ -1,21 +1,13 @@
 #include "engine/automation/script_parser.h"
 
-#include <charconv>
+#include "engine/text/number_text.h"
+
 #include <cmath>
 #include <map>
 #include <sstream>
 
 namespace eng {
 namespace {
-
-bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) {
-        return false;
-    }
-    const char* end = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
-}
 
 struct Tokens {
     std::vector<ScriptArg> args;
@@ -120,7 +112,7 @@ bool fits(const std::vector<ScriptArg>& args, const std::string& form) {
             }
             break;
         case 'N':
-            if (args[i].quoted || !parseNumber(args[i].value, n)) {
+            if (args[i].quoted || !parseFiniteNumber(args[i].value, n)) {
                 return false;
             }
             break;
@@ -165,8 +157,8 @@ std::string checkStep(const ScriptStep& step) {
             }
         }
     }
-    if (step.verb == "key" && step.text(0) != "return" && step.text(0) != "backspace") {
-        return "unknown key \"" + step.text(0) + "\" (return or backspace)";
+    if (step.verb == "key" && !scriptKey(step.text(0))) {
+        return "unknown key \"" + step.text(0) + "\" (return, backspace, tab, shift+tab or escape)";
     }
     return {};
 }
@@ -175,8 +167,18 @@ std::string checkStep(const ScriptStep& step) {
 
 double ScriptStep::number(size_t i) const {
     double n = 0;
-    parseNumber(args.at(i).value, n);
+    parseFiniteNumber(args.at(i).value, n);
     return n;
+}
+
+std::optional<KeyPress> scriptKey(const std::string& name) {
+    static const std::map<std::string, KeyPress> keys{{"return", {Key::Return, false}},
+                                                      {"backspace", {Key::Backspace, false}},
+                                                      {"tab", {Key::Tab, false}},
+                                                      {"shift+tab", {Key::Tab, true}},
+                                                      {"escape", {Key::Escape, false}}};
+    const auto it = keys.find(name);
+    return it == keys.end() ? std::nullopt : std::optional{it->second};
 }
 
 ScriptParse parseScript(const std::string& content) {

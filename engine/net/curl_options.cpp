@@ -4,20 +4,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/net/request_rules.h"
+
 namespace eng::detail {
 namespace {
 
 constexpr const char* allowedProtocols = "http,https";
-
-bool isToken(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isalpha(static_cast<unsigned char>(c)) != 0;
-    });
-}
-
-bool splitsHeaderBlock(std::string_view text) {
-    return text.find_first_of(std::string_view{"\r\n\0", 3}) != std::string_view::npos;
-}
 
 bool hasHeader(const std::vector<HttpHeader>& headers, std::string_view name) {
     return std::any_of(headers.begin(), headers.end(), [name](const HttpHeader& header) {
@@ -76,7 +68,7 @@ bool applyTransferOptions(CURL* easy, const TransferOptions& options) {
 }
 
 bool applyMethod(CURL* easy, const std::string& method, const std::string& body) {
-    if (!isToken(method)) {
+    if (!isMethodToken(method)) {
         return false;
     }
     if (method == "GET") {
@@ -97,8 +89,7 @@ bool applyMethod(CURL* easy, const std::string& method, const std::string& body)
 bool buildHeaderList(const std::vector<HttpHeader>& headers, bool hasBody, CurlHeaderList& out) {
     CurlHeaderList list;
     for (const HttpHeader& header : headers) {
-        if (header.name.empty() || header.name.find(':') != std::string::npos ||
-            splitsHeaderBlock(header.name) || splitsHeaderBlock(header.value)) {
+        if (!isSendableHeader(header)) {
             return false;
         }
         // "Name;" is libcurl's way to send a header with an empty value ("Name:" would remove it).

@@ -1,6 +1,10 @@
 #include "engine/net/http_client.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/net/fetch_engine.h"
+#else
 #include "engine/net/http_engine.h"
+#endif
 
 namespace eng {
 
@@ -34,6 +38,11 @@ HttpRequestRef HttpClient::download(std::string url, std::string fileName, Downl
 
 HttpResponse HttpClient::getBlocking(const std::string& url, long timeoutMs) {
     return engine_->getBlocking(url, timeoutMs);
+}
+
+void HttpClient::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
+                                std::weak_ptr<const void> owner) {
+    engine_->checkReachable(url, timeoutMs, std::move(done), std::move(owner));
 }
 
 void HttpClient::pump() {

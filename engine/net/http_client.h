@@ -92,8 +92,14 @@ public:
     // a plain file name (no '/', no "..", no leading '.'): otherwise isError with no network traffic.
     HttpRequestRef download(std::string url, std::string fileName, DownloadCompletion done,
                             std::weak_ptr<const void> owner = {});
-    // Blocking GET with a time limit (connectivity check). No headers added.
+    // Blocking GET with a time limit (connectivity check). No headers added. Not in the browser (a page
+    // cannot wait): there it answers an error at once.
     HttpResponse getBlocking(const std::string& url, long timeoutMs = 5000);
+    // The connectivity check in the form both platforms have: a GET with a time limit whose answer goes to
+    // `done`. Natively it is the blocking GET and `done` runs before this returns; in the browser `done` runs
+    // from a later pump, like any completion (not when the owner has gone by then).
+    void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
+                        std::weak_ptr<const void> owner = {});
     void pump(); // non-blocking; runs due completions on the calling thread. Called once a frame.
     // Sleeps until a transfer has something to do or maxWaitMs passed, and moves what came; runs no
     // completion. True when a completion is ready for the next pump. For loops that have nothing else to do

@@ -80,6 +80,15 @@ HttpResponse HttpEngine::getBlocking(const std::string& url, long timeoutMs) {
     return performBlockingGet(url, timeoutMs, settings_);
 }
 
+void HttpEngine::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
+                                std::weak_ptr<const void>) {
+    // Answered before the call returns, so the caller (the owner) is still there.
+    const HttpResponse answer = getBlocking(url, timeoutMs);
+    if (done) {
+        done(answer);
+    }
+}
+
 std::vector<std::unique_ptr<Transfer>> HttpEngine::collectFinished() {
     std::vector<std::unique_ptr<Transfer>> finished = std::move(ready_);
     ready_.clear();

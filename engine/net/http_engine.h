@@ -26,6 +26,9 @@ public:
     HttpRequestRef download(std::string url, std::string fileName, DownloadCompletion done,
                             std::weak_ptr<const void> owner);
     HttpResponse getBlocking(const std::string& url, long timeoutMs);
+    // The blocking GET, answered before it returns.
+    void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
+                        std::weak_ptr<const void> owner);
     void pump();
     bool wait(long maxWaitMs);
     std::size_t inFlight() const { return active_.size() + ready_.size(); }

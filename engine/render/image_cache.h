@@ -48,7 +48,9 @@ private:
         uint64_t checkedFrame{0};
         uint64_t usedFrame{0};
         size_t bytes{0};
+        std::string refusal; // why the picture check refused the file, when it did
     };
+    static std::string notLoadedLine(const std::string& file, const Entry& e);
     Entry& lookup(const std::string& key, const std::string& path, bool recheck, uint64_t frame);
     void load(Entry& e, const std::string& path);
 

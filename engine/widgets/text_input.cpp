@@ -21,8 +21,9 @@ constexpr size_t kMultiLineMaxBytes = 65536;
 constexpr Color kFrame{204, 200, 194, 255};
 constexpr Color kFrameFocused{196, 83, 47, 255};
 constexpr Color kCaret{196, 83, 47, 255};
-constexpr Color kPlaceholder{160, 158, 156, 255};
-constexpr Color kComposition{128, 128, 140, 255};
+// Both at least 4.5:1 on the field's white, as any text must be.
+constexpr Color kPlaceholder{118, 116, 114, 255};
+constexpr Color kComposition{100, 100, 112, 255};
 
 double nowMs() {
     return Engine::exists() ? Engine::current().clock().nowMs() : 0.0;
@@ -251,6 +252,10 @@ void TextInput::onTextEditing(const std::string& utf8) {
     truncateUtf8(composing_, maxBytes());
     blinkStartMs_ = nowMs();
     refresh();
+}
+
+bool TextInput::takesKey(const KeyPress& press) const {
+    return !composing_.empty() || (press.key != Key::Tab && press.key != Key::Escape);
 }
 
 void TextInput::onKey(Key key) {

@@ -22,13 +22,6 @@ void drawArtwork(eng::Group& screen) {
     screen.insert(logo);
 }
 
-// Any answer at all, whatever its status, means the service can be reached.
-bool serviceReachable() {
-    const eng::HttpResponse answer =
-        eng::Engine::current().http().getBlocking(ctx().requestHost, ctx().connectivityTimeoutMs);
-    return !answer.isError;
-}
-
 void offerExit() {
     eng::showAlert(noConnectionTitle, noConnectionMessage, {noConnectionButton},
                    [](size_t) { eng::Engine::current().quit(0); });
@@ -41,14 +34,26 @@ eng::GroupRef create() {
     eng::GroupRef screen = newScreenGroup();
     drawArtwork(*screen);
 
-    if (!serviceReachable()) {
-        offerExit();
-        return screen;
-    }
-    // Every run starts in English, whatever was chosen before.
-    ctx().clConfig.langId = 2;
-    ctx().currPageType = "init_search";
-    runPassWithRetry(screen);
+    // Any answer at all, whatever its status, means the service can be reached. Natively the check blocks and
+    // answers here; in the browser it answers from a later frame, with the artwork already shown.
+    std::weak_ptr<eng::Group> splash = screen;
+    eng::Engine::current().http().checkReachable(
+        ctx().requestHost, ctx().connectivityTimeoutMs,
+        [splash](const eng::HttpResponse& answer) {
+            const eng::GroupRef shown = splash.lock();
+            if (!shown) {
+                return;
+            }
+            if (answer.isError) {
+                offerExit();
+                return;
+            }
+            // Every run starts in English, whatever was chosen before.
+            ctx().clConfig.langId = 2;
+            ctx().currPageType = "init_search";
+            runPassWithRetry(shown);
+        },
+        screen);
     return screen;
 }
 

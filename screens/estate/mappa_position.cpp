@@ -1,8 +1,8 @@
 #include "screens/estate/mappa_position.h"
 
 #include "app/service_text.h"
+#include "engine/text/number_text.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace app::estate_ui {
@@ -21,10 +21,8 @@ std::optional<double> parseDegrees(std::string_view text, double limit) {
         return std::nullopt;
     }
     double value{0};
-    const char* end = text.data() + text.size();
     // Fixed notation only: no exponents, no "inf" or "nan", no hexadecimal.
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (error != std::errc{} || stop != end || !std::isfinite(value) || std::fabs(value) > limit) {
+    if (!eng::parseFiniteNumber(text, value, eng::NumberForm::Fixed) || std::fabs(value) > limit) {
         return std::nullopt;
     }
     return value;

@@ -7,8 +7,8 @@
 const VERSION = '@VERSION@';
 const CACHE = 'soggiorno-shell-' + VERSION;
 const SHELL = @SHELL@;
-// Fetched by the app when needed (the Japanese font): kept after the first use.
-const ON_DEMAND = ['fonts/'];
+// Flow files are for the tests: never kept.
+const NEVER_KEPT = 'scripts/';
 
 const scope = new URL(self.registration.scope);
 
@@ -16,9 +16,10 @@ function shellPath(url) {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   const path = url.pathname.slice(scope.pathname.length);
   if (path === '') return 'index.html';
-  if (SHELL.includes(path)) return path;
-  if (ON_DEMAND.some((folder) => path.startsWith(folder))) return path;
-  return null;
+  if (path.startsWith(NEVER_KEPT)) return null;
+  // The rest of the folder is the build: the shell, kept at install, and what the app fetches when
+  // it needs it (the "@2" pictures, the Japanese font), kept after its first use.
+  return path;
 }
 
 self.addEventListener('install', (event) => {

@@ -8,6 +8,7 @@
 #include "engine/render/sdl_handles.h"
 #include "engine/render/window_renderer.h"
 #include "pixels.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/test_scene.h"
 
 #include <SDL_image.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -211,6 +213,43 @@ TEST(Render, AReloadedPictureIsPaintedEvenWhereEverythingElseIsTheSame) {
         painted = renderer.renderFrameIfChanged(root) || painted;
     }
     EXPECT_TRUE(painted);
+}
+
+// Downloaded files are checked before they are decoded: a bomb and a file of another format draw nothing and
+// say why once; a PNG named .jpg is drawn, by its bytes.
+TEST(Render, APictureIsCheckedBeforeItIsDecoded) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    const std::string temp = engine.config().tempDir;
+    const auto write = [&temp](const std::string& name, const std::string& bytes) {
+        std::ofstream out{temp + "/" + name, std::ios::binary};
+        out << bytes;
+    };
+    write("apt_img_1.jpg", test::declaredPngBytes(20000, 20000));
+    write("apt_img_2.jpg", std::string{"\0\0\x01\0\x01\0\xFF\xFF\0\0\x01\0\x20\0\0\0", 16});
+    std::filesystem::copy_file(folder.path() + "/images/badge.png", temp + "/apt_img_3.jpg");
+    std::vector<std::string> lines;
+    setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+    std::vector<ImageRef> images;
+    for (int n = 1; n <= 3; ++n) {
+        images.push_back(Image::create("apt_img_" + std::to_string(n) + ".jpg", 40, 40, ImageSource::Temp));
+        images.back()->setPosition(60.0f * static_cast<float>(n - 1), 0);
+        engine.stage().sceneLayer()->insert(images.back());
+    }
+    for (int i = 0; i < 5; ++i) {
+        engine.step();
+    }
+    engine.render();
+    setConsoleSink({});
+    EXPECT_FALSE(images[0]->loaded());
+    EXPECT_FALSE(images[1]->loaded());
+    EXPECT_TRUE(images[2]->loaded());
+    EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), black, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {122, 2}), test::badgeColour, 12));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "image not loaded: apt_img_1.jpg (refused: 20000 x 20000 pixels, more than 4096 x 4096)",
+                  "image not loaded: apt_img_2.jpg (refused: not a PNG or JPEG picture)"}));
 }
 
 TEST(Render, MasksClipDrawing) {

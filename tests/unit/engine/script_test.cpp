@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: until-image ghost.png 100: no visible image ghost.png after 100 ms"},
         Failure{"type \"hello\"\n", "line 1: type \"hello\": no text input has the keyboard focus"},
         Failure{"key return\n", "line 1: key return: no text input has the keyboard focus"},
+        Failure{"key escape\n", "line 1: key escape: nothing on the screen takes the key escape"},
+        Failure{"key shift+tab\n", "line 1: key shift+tab: nothing on the screen takes the key shift+tab"},
         Failure{"alert \"OK\"\n", "line 1: alert \"OK\": no alert is shown"},
         Failure{"shot ../escape\n", "line 1: shot ../escape: a shot name must be a plain file name"},
         Failure{"wait 10\nhop 3\n", "line 2: hop 3: unknown step \"hop\""}));
@@ -292,6 +294,46 @@ TEST_F(Scripting, PressesTheButtonOfTheAlertShown) {
 TEST_F(Scripting, AQuitAppEndsTheScriptWithItsCode) {
     engine.timers().after(100, [this] { engine.quit(3); });
     EXPECT_EQ(run("wait 1000\nexpect \"never checked\"\n"), 3);
+}
+
+// The browser's way: the same steps a frame at a time, each frame of the caller's choosing, and shots as data
+// addresses on the console with no file left behind.
+TEST_F(Scripting, ASessionAdvancesAFrameAtATimeAndCanShootToTheConsole) {
+    const ScriptParse parsed =
+        parseScript("expect \"Tap me\"\ntap \"Tap me\"\nexpect \"Taps: 1\"\nshot home\n");
+    ASSERT_TRUE(parsed.ok);
+    ScriptOptions options;
+    options.shotsDir = shots();
+    options.shotsToConsole = true;
+    ScriptSession session(engine, parsed.steps, options);
+    int frames = 0;
+    ScriptSession::State state = session.advance();
+    while (state == ScriptSession::State::NeedsFrame && frames < 100) {
+        engine.step(17);
+        ++frames;
+        state = session.advance();
+    }
+    EXPECT_EQ(state, ScriptSession::State::Passed) << session.failure();
+    EXPECT_EQ(frames, 2); // the touch's begin and end, each followed by a frame
+    const auto shot = std::find_if(console.begin(), console.end(),
+                                   [](const std::string& l) { return l.rfind("SHOT home ", 0) == 0; });
+    ASSERT_NE(shot, console.end());
+    EXPECT_EQ(shot->rfind("SHOT home data:image/png;base64,iVBORw0KGgo", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(shots() + "/home.png"));
+}
+
+TEST_F(Scripting, ASessionReportsTheFailingLine) {
+    const ScriptParse parsed = parseScript("# first\nexpect \"Tap me\"\nuntil \"Never there\" 50\n");
+    ASSERT_TRUE(parsed.ok);
+    ScriptSession session(engine, parsed.steps, {});
+    ScriptSession::State state = session.advance();
+    for (int i = 0; i < 100 && state == ScriptSession::State::NeedsFrame; ++i) {
+        engine.step(17);
+        state = session.advance();
+    }
+    EXPECT_EQ(state, ScriptSession::State::Failed);
+    EXPECT_EQ(session.failure(),
+              "line 3: until \"Never there\" 50: no visible text contains \"Never there\" after 50 ms");
 }
 
 TEST_F(Scripting, AScriptThatCannotBeReadIsBadUsage) {

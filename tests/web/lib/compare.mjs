@@ -1,0 +1,50 @@
+// The same flow natively (headless, software renderer, virtual time) and in the browser (WebGL,
+// real time): the shots of one name compared at the canvas's own 640 x 960.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import pixelmatch from 'pixelmatch';
+import { PNG } from 'pngjs';
+
+// Per pixel: a YIQ distance above 0.2 of the largest counts as different. It lets through what
+// the two renderers do differently on purpose (the browser scales glyphs and the "@2" pictures with
+// the GPU's linear filter, the native run with SDL's software scaler, so edges and anti-aliasing
+// differ by a few levels) but not a missing or moved object, a wrong colour or another text.
+export const kPixelThreshold = 0.2;
+// Per shot: at most this share of the pixels may differ. Text edges and the thumbnails' resampling
+// stay under it on these screens; one misplaced button or line of text is already more.
+export const kMaxDifferentShare = 0.02;
+
+export function runNative({ program, flow, shotsDir, tempDir, scale = 3 }) {
+  mkdirSync(shotsDir, { recursive: true });
+  mkdirSync(tempDir, { recursive: true });
+  execFileSync(program, ['--headless', '--scale', String(scale), '--script', flow, '--shots', shotsDir,
+    '--temp', tempDir], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000 });
+  return readdirSync(shotsDir).filter((file) => file.endsWith('.png')).map((file) => file.slice(0, -4));
+}
+
+// Both sides brought to 640 x 960 by the same filter, so that only the rendering differs.
+function canvasSized(pngPath) {
+  const png = execFileSync('convert', [pngPath, '-alpha', 'off', '-filter', 'Triangle', '-resize', '640x960!',
+    'PNG32:-'], { maxBuffer: 64 * 1024 * 1024 });
+  return PNG.sync.read(png);
+}
+
+export function compareShots(nativePath, webPath, diffPath) {
+  const a = canvasSized(nativePath);
+  const b = canvasSized(webPath);
+  const diff = new PNG({ width: a.width, height: a.height });
+  const different = pixelmatch(a.data, b.data, diff.data, a.width, a.height,
+    { threshold: kPixelThreshold, includeAA: false });
+  if (diffPath) {
+    mkdirSync(join(diffPath, '..'), { recursive: true });
+    execFileSync('convert', ['PNG32:-', diffPath], { input: PNG.sync.write(diff) });
+  }
+  const share = different / (a.width * a.height);
+  return { different, share, passed: share <= kMaxDifferentShare };
+}
+
+export function pngSize(path) {
+  const png = PNG.sync.read(readFileSync(path));
+  return `${png.width} x ${png.height}`;
+}

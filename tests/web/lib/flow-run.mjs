@@ -1,0 +1,120 @@
+// Runs one flow file in the app in the browser: /app/?script=NAME, console lines collected until
+// "SCRIPT PASSED" or "SCRIPT FAILED: ...", "SHOT NAME data:image/png;base64,..." lines kept as PNGs.
+//
+// Typing goes the phone's way: the flow served to the browser has each `type "TEXT"` (and a
+// `key return` right after it) replaced by a pause, and when the app focuses its hidden input the
+// test presses the keys of TEXT (and Enter) on the emulated phone's keyboard.
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const kTypeStep = /^\s*type\s+"((?:[^"\\]|\\.)*)"\s*$/;
+const kReturnStep = /^\s*key\s+return\s*$/;
+// Long enough for the keys of a name or an e-mail address at the pace below.
+const kTypingPauseMs = 3500;
+const kKeyDelayMs = 25;
+
+// The browser's copy of a flow and the typing it leaves to the test.
+export function webVariant(flowText) {
+  const lines = flowText.split('\n');
+  const typing = [];
+  const out = [];
+  for (let i = 0; i < lines.length; i++) {
+    const typed = kTypeStep.exec(lines[i]);
+    if (!typed) {
+      out.push(lines[i]);
+      continue;
+    }
+    const enter = i + 1 < lines.length && kReturnStep.test(lines[i + 1]);
+    typing.push({ text: JSON.parse(`"${typed[1]}"`), enter });
+    out.push(`# typed on the phone's keyboard by the test: ${lines[i].trim()}`);
+    out.push(`wait ${kTypingPauseMs}`);
+    if (enter) {
+      out.push(`# ${lines[++i].trim()}`);
+    }
+  }
+  return { text: out.join('\n'), typing };
+}
+
+export function writeWebVariant(flowPath, outPath) {
+  const variant = webVariant(readFileSync(flowPath, 'utf8'));
+  writeFileSync(outPath, variant.text);
+  return variant.typing;
+}
+
+// Counts the focus of page input elements (the app's hidden input), from before the page's scripts.
+const kWatchFocus = `
+  window.__soggiornoFocus = 0;
+  document.addEventListener('focusin', (event) => {
+    const tag = event.target && event.target.tagName;
+    if (tag === 'INPUT' || tag === 'TEXTAREA') window.__soggiornoFocus++;
+  }, true);
+`;
+
+// A fixed local day for the page's clock when the native run happened on another one (a run
+// across midnight): the time of day goes on, the date is the native run's.
+export function clockShim(dayOffsetMs) {
+  if (!dayOffsetMs) return '';
+  return `(() => {
+    const Real = Date, offset = ${dayOffsetMs};
+    const realNow = Real.now.bind(Real);
+    class Shifted extends Real {
+      constructor(...args) { args.length ? super(...args) : super(realNow() + offset); }
+      static now() { return realNow() + offset; }
+    }
+    globalThis.Date = Shifted;
+  })();`;
+}
+
+function decodeShot(line) {
+  const found = /^SHOT (\S+) data:image\/png;base64,(\S+)\s*$/.exec(line);
+  return found ? { name: found[1], png: Buffer.from(found[2], 'base64') } : null;
+}
+
+export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120000, dayOffsetMs = 0, onLine }) {
+  const lines = [];
+  const shots = [];
+  const result = { name, passed: false, verdict: '', lines, shots, errors: [] };
+  let settle;
+  const done = new Promise((resolve) => { settle = resolve; });
+  page.on('console', (message) => {
+    const text = message.text();
+    const shot = decodeShot(text);
+    if (shot) {
+      shots.push(shot);
+      lines.push(`SHOT ${shot.name} (${shot.png.length} bytes)`);
+    } else {
+      lines.push(text);
+    }
+    if (onLine) onLine(text);
+    if (text === 'SCRIPT PASSED' || text.startsWith('SCRIPT FAILED')) settle(text);
+  });
+  page.on('pageerror', (error) => { result.errors.push(String(error)); lines.push(`page error: ${error}`); });
+  await page.evaluateOnNewDocument(kWatchFocus + clockShim(dayOffsetMs));
+
+  let typist = Promise.resolve();
+  let stopTyping = false;
+  if (typing.length) {
+    typist = (async () => {
+      let seen = 0;
+      for (const entry of typing) {
+        while (!stopTyping) {
+          const count = await page.evaluate(() => window.__soggiornoFocus || 0).catch(() => seen);
+          if (count > seen) { seen = count; break; }
+          await new Promise((resolve) => setTimeout(resolve, 40));
+        }
+        if (stopTyping) return;
+        await page.keyboard.type(entry.text, { delay: kKeyDelayMs });
+        if (entry.enter) await page.keyboard.press('Enter');
+        lines.push(`(the test typed ${JSON.stringify(entry.text)}${entry.enter ? ' and Enter' : ''})`);
+      }
+    })();
+  }
+
+  const timer = setTimeout(() => settle(`SCRIPT FAILED: no verdict in ${timeoutMs} ms`), timeoutMs);
+  await page.goto(`${origin}/app/?script=${encodeURIComponent(name)}`, { waitUntil: 'domcontentloaded' });
+  result.verdict = await done;
+  clearTimeout(timer);
+  stopTyping = true;
+  await typist.catch(() => {});
+  result.passed = result.verdict === 'SCRIPT PASSED';
+  return result;
+}

@@ -1,0 +1,129 @@
+// The browser tests (make web-test): every flow of tests/web/flows in the web build, in Debian's
+// chromium with a phone's screen and touch, against the demo service that serves the build; the
+// shots compared with the native headless run of the same flow; then the offline start.
+//
+//   node tests/web/run-tests.mjs [--only NAME] [--out DIR] [--no-native]
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, phonePage } from './lib/chromium.mjs';
+import { compareShots, kMaxDifferentShare, kPixelThreshold, runNative } from './lib/compare.mjs';
+import { runFlow, writeWebVariant } from './lib/flow-run.mjs';
+import { startService } from './lib/service.mjs';
+import { checkOfflineStart } from './lib/offline.mjs';
+import { checkShell } from './lib/shell.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const argv = process.argv.slice(2);
+const option = (name) => { const i = argv.indexOf(name); return i >= 0 ? argv[i + 1] : undefined; };
+const only = option('--only');
+const out = resolve(option('--out') || join(root, 'build/web-test'));
+const withNative = !argv.includes('--no-native');
+const webDir = resolve(process.env.SOGGIORNO_WEB_DIR || join(root, 'build/web'));
+const bin = resolve(process.env.SOGGIORNO_BIN_DIR || join(root, 'build/bin'));
+
+const results = [];
+function record(name, passed, detail) {
+  results.push({ name, passed });
+  console.log(`${passed ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+function localDay(date = new Date()) {
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}${pad(date.getMonth() + 1)}${pad(date.getDate())}`;
+}
+function dayStart(day) {
+  return new Date(Number(day.slice(0, 4)), Number(day.slice(4, 6)) - 1, Number(day.slice(6, 8))).getTime();
+}
+
+async function main() {
+  if (!existsSync(join(webDir, 'index.html'))) {
+    console.error(`no web build in ${webDir}: run make web`);
+    process.exit(2);
+  }
+  const flowsDir = join(here, 'flows');
+  const flows = readdirSync(flowsDir).filter((f) => f.endsWith('.flow')).sort()
+    .filter((f) => !only || f === only || f === `${only}.flow`);
+  rmSync(out, { recursive: true, force: true });
+  mkdirSync(out, { recursive: true });
+
+  // The native runs first: the web runs then take the native run's day, so that both date
+  // strips show the same dates even when the runs straddle midnight.
+  const nativeDay = localDay();
+  const nativeShots = {};
+  if (withNative) {
+    for (const flow of flows) {
+      const name = flow.slice(0, -5);
+      try {
+        nativeShots[name] = runNative({ program: join(bin, 'soggiorno'), flow: join(flowsDir, flow),
+          shotsDir: join(out, 'native', name), tempDir: join(out, 'native-temp', name) });
+      } catch (error) {
+        record(`${name}: native run`, false, String(error.stderr || error).trim().split('\n').pop());
+      }
+    }
+  }
+  const dayOffsetMs = withNative ? dayStart(nativeDay) - dayStart(localDay()) : 0;
+
+  const scripts = mkdtempSync(join(tmpdir(), 'soggiorno-web-flows-'));
+  const typing = {};
+  for (const flow of flows) typing[flow] = writeWebVariant(join(flowsDir, flow), join(scripts, flow));
+  const service = await startService({ program: join(bin, 'soggiorno-service'), webDir, scriptsDir: scripts,
+    today: nativeDay });
+  const browser = await launchChromium();
+  try {
+    for (const flow of flows) {
+      const name = flow.slice(0, -5);
+      const context = await browser.createBrowserContext();
+      const page = await phonePage(context);
+      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs });
+      // The whole phone screen as it was left (scripts/phone-picture frames these for the README).
+      await page.screenshot({ path: join(out, 'web', `${name}.screen.png`) }).catch(() => {});
+      await context.close();
+      const shotsDir = join(out, 'web', name);
+      mkdirSync(shotsDir, { recursive: true });
+      for (const shot of result.shots) writeFileSync(join(shotsDir, `${shot.name}.png`), shot.png);
+      writeFileSync(join(out, 'web', `${name}.console.txt`), result.lines.join('\n') + '\n');
+      record(`${name}: in the browser`, result.passed, result.passed ? `${result.shots.length} shots` : result.verdict);
+      if (!result.passed) {
+        console.log(result.lines.slice(-15).map((line) => `      ${line.slice(0, 300)}`).join('\n'));
+        continue;
+      }
+      if (!withNative || !nativeShots[name]) continue;
+      const webNames = result.shots.map((shot) => shot.name);
+      for (const shot of new Set([...nativeShots[name], ...webNames])) {
+        const label = `${name}: shot ${shot} matches the native one`;
+        if (!webNames.includes(shot) || !nativeShots[name].includes(shot)) {
+          record(label, false, `only in the ${webNames.includes(shot) ? 'web' : 'native'} run`);
+          continue;
+        }
+        const compared = compareShots(join(out, 'native', name, `${shot}.png`), join(shotsDir, `${shot}.png`),
+          join(out, 'diff', name, `${shot}.png`));
+        record(label, compared.passed, `${(100 * compared.share).toFixed(2)} % of pixels differ`);
+      }
+    }
+  } finally {
+    await browser.close();
+    await service.stop();
+    rmSync(scripts, { recursive: true, force: true });
+  }
+
+  for (const check of await checkShell({ program: join(bin, 'soggiorno-service'), webDir })) {
+    record(check.name, check.passed, check.detail);
+  }
+  const offline = await checkOfflineStart({ program: join(bin, 'soggiorno-service'), webDir, out });
+  for (const check of offline) record(check.name, check.passed, check.detail);
+
+  const failed = results.filter((r) => !r.passed).length;
+  console.log(`shots compared at 640 x 960: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
+    `a shot passes with at most ${100 * kMaxDifferentShare} % of its pixels different`);
+  console.log(`pictures in ${out}`);
+  console.log(`web-tests: ${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
