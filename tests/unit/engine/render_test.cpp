@@ -350,6 +350,33 @@ TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// With no display named and no driver asked for, SDL falls back on a driver that shows nothing: the window
+// is refused with the one line, rather than drawn where nobody sees it.
+TEST(WindowedWithoutDisplay, AScreenlessDriverFallenBackOnIsNoWindow) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    ::testing::internal::CaptureStderr();
+    {
+        Engine engine{config};
+        EXPECT_FALSE(engine.ok());
+        EXPECT_FALSE(engine.renderer().windowed());
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const auto& [name, value] : saved) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(OffscreenInput, MouseCoordinatesDivideByTheScale) {
     test::TempFolder folder;
     Engine engine{test::headlessConfig(folder.path(), 2)};
