@@ -51,6 +51,12 @@ bool alive(const DisplayObjectRef& o) {
     return o && !o->removed();
 }
 
+// The bands beyond the canvas show what lies past its edge (a panel at rest off screen, a header's
+// background), but nothing there is meant to be aimed at: a touch that begins there reaches nobody.
+bool onCanvas(Vec2 pos) {
+    return pos.x >= 0 && pos.x < canvasWidth && pos.y >= 0 && pos.y < canvasHeight;
+}
+
 } // namespace
 
 Stage::Stage() : root_{Group::create()}, sceneLayer_{Group::create()}, overlayLayer_{Group::create()} {
@@ -76,7 +82,7 @@ void Stage::dispatchTouch(const TouchEvent& e) {
     }
     auto it = touches_.find(e.id);
     if (it == touches_.end()) {
-        if (!blocked_) {
+        if (!blocked_ && onCanvas(e.pos)) {
             offerToObjectsUnder(e); // a touch we never saw begin: treat it as unclaimed
         }
         return;
@@ -125,7 +131,8 @@ void Stage::touchBegan(const TouchEvent& e) {
     TouchState& st = touches_[e.id];
     st.start = e.pos;
     st.last = e.pos;
-    if (blocked_) {
+    // A touch that begins on the canvas is followed wherever it goes, to its end.
+    if (blocked_ || !onCanvas(e.pos)) {
         st.dead = true;
         return;
     }
