@@ -77,6 +77,15 @@ void SubmitArea::showButton() {
     auto button = eng::ImageButton::create(std::move(options));
     button->setAnchor(0.5f, 0.5f);
     button->setPosition(formSubmitButtonCentre.x, formSubmitButtonCentre.y);
+    // Desktop: Return with no field being edited presses the button (a field being edited takes Return to
+    // commit itself, and the open overlay lets no key through).
+    button->setKeyHandler([action = action_](const eng::KeyPress& press) {
+        if (press.key != eng::Key::Return || !action) {
+            return false;
+        }
+        action();
+        return true;
+    });
     group->insert(button);
 
     auto caption = eng::Text::create(caption_, boldStyle("defaultFontSize50", captionColour));

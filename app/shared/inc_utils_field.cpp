@@ -14,6 +14,33 @@ constexpr const char* bullet = "\xE2\x80\xA2";
 
 } // namespace
 
+namespace {
+
+void collectFields(const eng::DisplayObjectRef& object, std::vector<FormTextFieldRef>& out) {
+    if (!object->isVisible || object->removed()) {
+        return;
+    }
+    if (auto field = std::dynamic_pointer_cast<FormTextField>(object)) {
+        out.push_back(std::move(field));
+        return;
+    }
+    if (const auto* group = dynamic_cast<const eng::Group*>(object.get())) {
+        for (const eng::DisplayObjectRef& child : group->children()) {
+            collectFields(child, out);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<FormTextFieldRef> formFieldsOf(const eng::Group& screen) {
+    std::vector<FormTextFieldRef> fields;
+    for (const eng::DisplayObjectRef& child : screen.children()) {
+        collectFields(child, fields);
+    }
+    return fields;
+}
+
 std::string maskedText(std::string_view text) {
     std::string out;
     for (size_t pos = 0; pos < text.size();) {

@@ -57,6 +57,23 @@ bool onCanvas(Vec2 pos) {
     return pos.x >= 0 && pos.x < canvasWidth && pos.y >= 0 && pos.y < canvasHeight;
 }
 
+// The visible objects with a key handler, topmost first: a group's later children before earlier ones, and
+// before the group itself.
+void collectKeyHandlers(const DisplayObjectRef& o, std::vector<DisplayObjectRef>& out) {
+    if (!o->isVisible || o->alpha <= 0) {
+        return;
+    }
+    if (const auto* group = dynamic_cast<const Group*>(o.get())) {
+        const auto& children = group->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            collectKeyHandlers(*it, out);
+        }
+    }
+    if (o->keyHandler()) {
+        out.push_back(o);
+    }
+}
+
 } // namespace
 
 Stage::Stage() : root_{Group::create()}, sceneLayer_{Group::create()}, overlayLayer_{Group::create()} {
@@ -311,10 +328,30 @@ void Stage::dispatchEditing(const std::string& utf8) {
     }
 }
 
-void Stage::dispatchKey(Key key) {
-    if (const auto target = keyboardFocus()) {
-        target->onKey(key);
+bool Stage::dispatchKey(KeyPress press) {
+    const auto target = keyboardFocus();
+    if (target && target->takesKey(press)) {
+        target->onKey(press.key);
+        return true;
     }
+    if (!blocked_) {
+        std::vector<DisplayObjectRef> handlers;
+        collectKeyHandlers(root_, handlers);
+        for (const DisplayObjectRef& obj : handlers) {
+            if (!alive(obj)) {
+                continue; // removed by a handler called before it
+            }
+            const KeyHandler handler = obj->keyHandler(); // a copy: the handler may replace itself
+            if (handler && handler(press)) {
+                return true;
+            }
+        }
+    }
+    if (target) {
+        target->onKey(press.key);
+        return true;
+    }
+    return false;
 }
 
 std::vector<Stage::VisibleObject> Stage::visibleObjects() const {

@@ -249,6 +249,10 @@ void TextInput::onTextEditing(const std::string& utf8) {
     refresh();
 }
 
+bool TextInput::takesKey(const KeyPress& press) const {
+    return !composing_.empty() || (press.key != Key::Tab && press.key != Key::Escape);
+}
+
 void TextInput::onKey(Key key) {
     if (!composing_.empty() && key != Key::Escape) {
         return; // the input method is editing its own text; the keys are its

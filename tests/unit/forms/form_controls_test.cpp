@@ -250,6 +250,53 @@ TEST_F(FormControls, OpeningAnotherOverlayDiscardsTheOpenOneUnsaved) {
     EXPECT_EQ(form().edits, 0);
 }
 
+TEST_F(FormControls, TabAndShiftTabCommitAndOpenTheNextAndPreviousFieldInPlaceWrappingRound) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText("Giulia");
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, false});
+    EXPECT_EQ(form().fields[0]->text(), "Giulia");
+    engine().step(); // the committed field's callback, then the next field's overlay
+    EXPECT_EQ(form().edits, 1);
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt()); // at once: no slide to wait for
+    EXPECT_FLOAT_EQ(FKB_txt()->y, static_cast<float>(ctx().css.num("FKB_txtBgY")) + FKB_inputOffsetY);
+    engine().stage().dispatchText("Rossi");
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
+    engine().step();
+    EXPECT_EQ(form().fields[1]->text(), "Rossi");
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "Giulia"); // back on the first field
+    // From the first field Shift+Tab wraps round to the last.
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
+    engine().step();
+    ASSERT_TRUE(FKB_txt());
+    engine().stage().dispatchText("giulia@example.org");
+    engine().stage().dispatchKey(eng::Key::Return);
+    engine().step();
+    EXPECT_EQ(form().fields[3]->text(), "giulia@example.org");
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(form().edits, 4);
+}
+
+TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnderItUntouched) {
+    show();
+    editField(form().fields[0], "Giulia");
+    const int edits = form().edits;
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText(" Maria");
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::Key::Escape));
+    runFor(3 * frameMs);
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(engine().stage().keyboardFocus());
+    EXPECT_EQ(form().fields[0]->text(), "Giulia");
+    EXPECT_EQ(form().fields[0]->shownText(), "Giulia");
+    EXPECT_EQ(form().edits, edits); // nothing new, so no callback
+    EXPECT_EQ(context().currPageType, "formtest");
+}
+
 TEST_F(FormControls, TheMultiLineVariantTakesLineBreaksAndCommitsByItsCloseIcon) {
     show();
     const FormTextFieldRef field = form().fields[0];
