@@ -346,7 +346,7 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     EXPECT_EQ(px & 0x00FFFFFFu, 0x00FF8C00u);
     engine.renderer().present();
 
-    // Mouse and fingers map through the letterbox, even in the bands.
+    // Mouse and fingers map through the letterbox; a touch that begins in a band reaches nobody.
     std::vector<TouchEvent> events;
     auto catcher = RectShape::create(2000, 2000);
     catcher->setPosition(-700, -500);
@@ -359,7 +359,7 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 960;
+    e.button.x = 950;
     e.button.y = 480;
     input.handle(e, engine.stage(), engine.renderer());
     e.type = SDL_MOUSEBUTTONUP;
@@ -367,20 +367,26 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 77;
-    f.tfinger.x = 0.1f; // 128 pixels: in the left band
+    f.tfinger.x = 0.3f; // 384 pixels: 64 units into the canvas
     f.tfinger.y = 0.5f;
+    input.handle(f, engine.stage(), engine.renderer());
+    f.type = SDL_FINGERUP;
+    input.handle(f, engine.stage(), engine.renderer());
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 78;
+    f.tfinger.x = 0.1f; // 128 pixels: in the left band
     input.handle(f, engine.stage(), engine.renderer());
     f.type = SDL_FINGERUP;
     input.handle(f, engine.stage(), engine.renderer());
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].phase, TouchPhase::Began);
     EXPECT_EQ(events[0].id, 0);
-    EXPECT_NEAR(events[0].pos.x, 640, 1e-3);
+    EXPECT_NEAR(events[0].pos.x, 630, 1e-3);
     EXPECT_NEAR(events[0].pos.y, 480, 1e-3);
     EXPECT_EQ(events[1].phase, TouchPhase::Ended);
     EXPECT_EQ(events[2].phase, TouchPhase::Began);
     EXPECT_NE(events[2].id, 0);
-    EXPECT_NEAR(events[2].pos.x, -192, 1e-2);
+    EXPECT_NEAR(events[2].pos.x, 64, 1e-2);
     EXPECT_NEAR(events[2].pos.y, 480, 1e-2);
     EXPECT_EQ(events[3].id, events[2].id);
 
@@ -451,6 +457,33 @@ TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     } else {
         unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// With no display named and no driver asked for, SDL falls back on a driver that shows nothing: the window
+// is refused with the one line, rather than drawn where nobody sees it.
+TEST(WindowedWithoutDisplay, AScreenlessDriverFallenBackOnIsNoWindow) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    ::testing::internal::CaptureStderr();
+    {
+        Engine engine{config};
+        EXPECT_FALSE(engine.ok());
+        EXPECT_FALSE(engine.renderer().windowed());
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const auto& [name, value] : saved) {
+        setenv(name.c_str(), value.c_str(), 1);
     }
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
