@@ -3,12 +3,12 @@
 // shots compared with the native headless run of the same flow; then the offline start.
 //
 //   node tests/web/run-tests.mjs [--only NAME] [--out DIR] [--no-native]
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, phonePage } from './lib/chromium.mjs';
-import { compareShots, kMaxDifferentShare, kPixelThreshold, runNative } from './lib/compare.mjs';
+import { compareShots, kDevice, kMaxDifferentShare, kPixelThreshold, runNative } from './lib/compare.mjs';
 import { runFlow, writeWebVariant } from './lib/flow-run.mjs';
 import { startService } from './lib/service.mjs';
 import { checkOfflineStart } from './lib/offline.mjs';
@@ -30,6 +30,13 @@ function record(name, passed, detail) {
   console.log(`${passed ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
 }
 
+// "# web-compare: not NAME (why)": a shot kept as a picture but not compared with the native one.
+function notCompared(flowPath) {
+  const names = new Set();
+  for (const found of readFileSync(flowPath, 'utf8').matchAll(/^#\s*web-compare:\s*not\s+(\S+)/gm)) names.add(found[1]);
+  return names;
+}
+
 function localDay(date = new Date()) {
   const pad = (n) => String(n).padStart(2, '0');
   return `${date.getFullYear()}${pad(date.getMonth() + 1)}${pad(date.getDate())}`;
@@ -49,8 +56,8 @@ async function main() {
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out, { recursive: true });
 
-  // The native runs first: the web runs then take the native run's day, so that both date
-  // strips show the same dates even when the runs straddle midnight.
+  // Both runs on one day: the native app and both services are pinned to it, and the page's clock
+  // is moved to it should the web runs start after midnight.
   const nativeDay = localDay();
   const nativeShots = {};
   if (withNative) {
@@ -58,7 +65,7 @@ async function main() {
       const name = flow.slice(0, -5);
       try {
         nativeShots[name] = runNative({ program: join(bin, 'soggiorno'), flow: join(flowsDir, flow),
-          shotsDir: join(out, 'native', name), tempDir: join(out, 'native-temp', name) });
+          shotsDir: join(out, 'native', name), tempDir: join(out, 'native-temp', name), today: nativeDay });
       } catch (error) {
         record(`${name}: native run`, false, String(error.stderr || error).trim().split('\n').pop());
       }
@@ -77,7 +84,8 @@ async function main() {
       const name = flow.slice(0, -5);
       const context = await browser.createBrowserContext();
       const page = await phonePage(context);
-      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs });
+      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs,
+        device: kDevice });
       // The whole phone screen as it was left (scripts/phone-picture frames these for the README).
       await page.screenshot({ path: join(out, 'web', `${name}.screen.png`) }).catch(() => {});
       await context.close();
@@ -86,13 +94,23 @@ async function main() {
       for (const shot of result.shots) writeFileSync(join(shotsDir, `${shot.name}.png`), shot.png);
       writeFileSync(join(out, 'web', `${name}.console.txt`), result.lines.join('\n') + '\n');
       record(`${name}: in the browser`, result.passed, result.passed ? `${result.shots.length} shots` : result.verdict);
+      const opens = [...readFileSync(join(flowsDir, flow), 'utf8').matchAll(/^#\s*web-opens:\s*(\S+)/gm)];
+      for (const [, wanted] of opens) {
+        const url = result.opened.find((address) => {
+          const parts = new URL(address);
+          return (parts.pathname + parts.search).startsWith(wanted);
+        });
+        record(`${name}: opens ${wanted} in a new tab`, !!url && new URL(url).origin === service.origin, url || 'nothing opened');
+      }
       if (!result.passed) {
         console.log(result.lines.slice(-15).map((line) => `      ${line.slice(0, 300)}`).join('\n'));
         continue;
       }
       if (!withNative || !nativeShots[name]) continue;
       const webNames = result.shots.map((shot) => shot.name);
+      const exempt = notCompared(join(flowsDir, flow));
       for (const shot of new Set([...nativeShots[name], ...webNames])) {
+        if (exempt.has(shot)) continue;
         const label = `${name}: shot ${shot} matches the native one`;
         if (!webNames.includes(shot) || !nativeShots[name].includes(shot)) {
           record(label, false, `only in the ${webNames.includes(shot) ? 'web' : 'native'} run`);
@@ -116,7 +134,7 @@ async function main() {
   for (const check of offline) record(check.name, check.passed, check.detail);
 
   const failed = results.filter((r) => !r.passed).length;
-  console.log(`shots compared at 640 x 960: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
+  console.log(`shots compared pixel by pixel: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
     `a shot passes with at most ${100 * kMaxDifferentShare} % of its pixels different`);
   console.log(`pictures in ${out}`);
   console.log(`web-tests: ${results.length - failed} passed, ${failed} failed`);
