@@ -11,9 +11,10 @@ import { PNG } from 'pngjs';
 // the GPU's linear filter, the native run with SDL's software scaler, so edges and anti-aliasing
 // differ by a few levels) but not a missing or moved object, a wrong colour or another text.
 export const kPixelThreshold = 0.2;
-// Per shot: at most this share of the pixels may differ. Text edges and the thumbnails' resampling
-// stay under it on these screens; one misplaced button or line of text is already more.
-export const kMaxDifferentShare = 0.02;
+// Per shot: at most this share of the pixels may differ. On these screens the two renderers
+// differ in 0.02-0.04 % of the pixels (edges of scaled glyphs and pictures); a screen whose
+// Japanese labels were not drawn differed in 1.6 %, one moved row of text is about as much.
+export const kMaxDifferentShare = 0.005;
 
 // The phone of the browser tests as the native app sees it: the same device, the same day, and the
 // browser's device scale (390 CSS pixels at ratio 3 over 640 canvas units), so that both choose
