@@ -25,15 +25,19 @@ const webDir = resolve(process.env.SOGGIORNO_WEB_DIR || join(root, 'build/web'))
 const bin = resolve(process.env.SOGGIORNO_BIN_DIR || join(root, 'build/bin'));
 
 const results = [];
+const knownFaults = [];
 function record(name, passed, detail) {
   results.push({ name, passed });
   console.log(`${passed ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
 }
 
 // "# web-compare: not NAME (why)": a shot kept as a picture but not compared with the native one.
-function notCompared(flowPath) {
+// "# web-compare: known NAME (why)": a difference found and reported, not yet mended; it is shown
+// on every run as KNOWN, and said when it is gone.
+function compareRule(flowPath, rule) {
   const names = new Set();
-  for (const found of readFileSync(flowPath, 'utf8').matchAll(/^#\s*web-compare:\s*not\s+(\S+)/gm)) names.add(found[1]);
+  const pattern = new RegExp(`^#\\s*web-compare:\\s*${rule}\\s+(\\S+)`, 'gm');
+  for (const found of readFileSync(flowPath, 'utf8').matchAll(pattern)) names.add(found[1]);
   return names;
 }
 
@@ -108,7 +112,8 @@ async function main() {
       }
       if (!withNative || !nativeShots[name]) continue;
       const webNames = result.shots.map((shot) => shot.name);
-      const exempt = notCompared(join(flowsDir, flow));
+      const exempt = compareRule(join(flowsDir, flow), 'not');
+      const known = compareRule(join(flowsDir, flow), 'known');
       for (const shot of new Set([...nativeShots[name], ...webNames])) {
         if (exempt.has(shot)) continue;
         const label = `${name}: shot ${shot} matches the native one`;
@@ -118,7 +123,13 @@ async function main() {
         }
         const compared = compareShots(join(out, 'native', name, `${shot}.png`), join(shotsDir, `${shot}.png`),
           join(out, 'diff', name, `${shot}.png`));
-        record(label, compared.passed, `${(100 * compared.share).toFixed(2)} % of pixels differ`);
+        const detail = `${(100 * compared.share).toFixed(2)} % of pixels differ`;
+        if (known.has(shot) && !compared.passed) {
+          knownFaults.push(`${label}: ${detail}`);
+          console.log(`KNOWN ${label} (${detail}; see the flow's web-compare line)`);
+        } else {
+          record(label, compared.passed, known.has(shot) ? `${detail}; the known difference is gone` : detail);
+        }
       }
     }
   } finally {
@@ -137,6 +148,7 @@ async function main() {
   console.log(`shots compared pixel by pixel: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
     `a shot passes with at most ${100 * kMaxDifferentShare} % of its pixels different`);
   console.log(`pictures in ${out}`);
+  if (knownFaults.length) console.log(`known differences, reported and not yet mended: ${knownFaults.length}`);
   console.log(`web-tests: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
