@@ -51,6 +51,12 @@ bool alive(const DisplayObjectRef& o) {
     return o && !o->removed();
 }
 
+// The bands beyond the canvas show what lies past its edge (a panel at rest off screen, a header's
+// background), but nothing there is meant to be aimed at: a touch that begins there reaches nobody.
+bool onCanvas(Vec2 pos) {
+    return pos.x >= 0 && pos.x < canvasWidth && pos.y >= 0 && pos.y < canvasHeight;
+}
+
 // The visible objects with a key handler, topmost first: a group's later children before earlier ones, and
 // before the group itself.
 void collectKeyHandlers(const DisplayObjectRef& o, std::vector<DisplayObjectRef>& out) {
@@ -93,7 +99,7 @@ void Stage::dispatchTouch(const TouchEvent& e) {
     }
     auto it = touches_.find(e.id);
     if (it == touches_.end()) {
-        if (!blocked_) {
+        if (!blocked_ && onCanvas(e.pos)) {
             offerToObjectsUnder(e); // a touch we never saw begin: treat it as unclaimed
         }
         return;
@@ -142,7 +148,8 @@ void Stage::touchBegan(const TouchEvent& e) {
     TouchState& st = touches_[e.id];
     st.start = e.pos;
     st.last = e.pos;
-    if (blocked_) {
+    // A touch that begins on the canvas is followed wherever it goes, to its end.
+    if (blocked_ || !onCanvas(e.pos)) {
         st.dead = true;
         return;
     }

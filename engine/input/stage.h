@@ -31,6 +31,9 @@ public:
 // them.
 //
 // Dispatch rules (what widgets can rely on):
+// - Only the canvas is aimed at: a touch that begins outside it (in a letterbox band, where a closed panel
+//   may rest in view) is not delivered at all, in none of its phases. One that begins on the canvas is
+//   followed wherever the finger goes.
 // - Began: offered to the objects under the point that have a touch listener, topmost first (hidden, fully
 //   transparent and masked-away objects are skipped). The first whose handler returns true claims the touch
 //   and receives every later phase of it wherever the finger goes (focus). Returning false lets it fall

@@ -87,6 +87,7 @@ void ImageCache::load(Entry& e, const std::string& path) {
         return;
     }
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    ++created_;
     if (!e.texture) {
         return;
     }

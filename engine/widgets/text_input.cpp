@@ -198,7 +198,12 @@ void TextInput::onFrame() {
         focused_ = false;
         composing_.clear();
         refresh();
+        return;
     }
+    // The caret blinks: the next frame that shows a change is when it next turns on or off.
+    const double half = kBlinkPeriodMs / 2;
+    const double sinceStart = nowMs() - blinkStartMs_;
+    Engine::current().requestFrameAt(blinkStartMs_ + (std::floor(sinceStart / half) + 1) * half);
 }
 
 void TextInput::insertText(const std::string& utf8) {

@@ -186,6 +186,25 @@ TEST_F(Dispatch, FingersAreIndependent) {
     EXPECT_EQ(heard, (Log{"left:began", "right:began", "right:ended", "left:ended"}));
 }
 
+// The letterbox bands show what lies past the canvas edge, but a touch that begins there reaches nobody; one
+// that begins on the canvas is followed into them.
+TEST_F(Dispatch, OnlyTouchesThatBeginOnTheCanvasAreDelivered) {
+    add("panel", {0, -300, 640, 1560}, true); // reaches into both bands
+    addTap("flag", {100, -200, 100, 100}, true);
+    for (const Vec2 outside : {Vec2{150, -150}, Vec2{320, 1000}, Vec2{-10, 400}, Vec2{640, 400}}) {
+        tap(outside);
+        touch(TouchPhase::Began, outside, outside);
+        touch(TouchPhase::Moved, {320, 480}, outside); // even once it comes onto the canvas
+        touch(TouchPhase::Ended, {320, 480}, outside);
+    }
+    EXPECT_TRUE(heard.empty());
+
+    touch(TouchPhase::Began, {320, 10}, {320, 10});
+    touch(TouchPhase::Moved, {320, -100}, {320, 10});
+    touch(TouchPhase::Ended, {320, -100}, {320, 10});
+    EXPECT_EQ(heard, (Log{"panel:began", "panel:moved", "panel:ended"}));
+}
+
 TEST_F(Dispatch, TheWheelGoesToTheTopmostWheelHandlerUnderThePointer) {
     std::vector<float> scrolled;
     auto view = RectShape::create(300, 300);

@@ -280,6 +280,21 @@ TEST_F(FormControls, TabAndShiftTabCommitAndOpenTheNextAndPreviousFieldInPlaceWr
     EXPECT_EQ(form().edits, 4);
 }
 
+TEST_F(FormControls, TabWithNoFieldOpenStartsAtTheFirstFieldAndShiftTabAtTheLast) {
+    show();
+    editField(form().fields[0], "Giulia");
+    editField(form().fields[3], "giulia@example.org");
+    ASSERT_FALSE(FKB_gr());
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true}));
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "giulia@example.org");
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    engine().stage().dispatchKey(eng::Key::Escape);
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, false}));
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "Giulia");
+}
+
 TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnderItUntouched) {
     show();
     editField(form().fields[0], "Giulia");
