@@ -65,6 +65,9 @@ public:
     bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }
 
     Vec2 imagePixelSize(const std::string& file, ImageSource source);
+    // Frees every texture the frame drawn last did not use: called once a screen has been left, so what it
+    // alone showed does not stay in memory.
+    void releaseUnused();
 
     struct Stats {
         uint64_t frames{0};
