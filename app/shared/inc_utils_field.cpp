@@ -67,6 +67,11 @@ void FormTextField::build() {
         return self && self->handleTouch(event);
     });
     insert(face);
+    // Desktop: Tab with no field open starts at the form's first field (Shift+Tab at its last).
+    setKeyHandler([weak](const eng::KeyPress& press) {
+        const auto self = weak.lock();
+        return press.key == eng::Key::Tab && self && FKB_showFormEnd(*self, press.shift);
+    });
 
     // The text is confined to a box 5 units narrower and 2 units lower than the frame, from its own corner.
     auto clip = eng::Group::create();

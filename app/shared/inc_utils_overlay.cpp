@@ -253,6 +253,17 @@ void FKB_showInPlace(const FormTextFieldRef& field) {
     FKB_setFocus();
 }
 
+bool FKB_showFormEnd(const FormTextField& anyField, bool last) {
+    const eng::GroupRef screen = screenOf(anyField);
+    const std::vector<FormTextFieldRef> fields =
+        screen ? formFieldsOf(*screen) : std::vector<FormTextFieldRef>{};
+    if (fields.empty()) {
+        return false;
+    }
+    FKB_showInPlace(last ? fields.back() : fields.front());
+    return true;
+}
+
 void FKB_slideUp() {
     const auto panel = FKB_inputBg();
     const auto input = FKB_txt();

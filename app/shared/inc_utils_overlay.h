@@ -37,6 +37,9 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
 // Opens the overlay for the field already in its place with the input focused (Tab from another field: a
 // keyboard user is not kept waiting for the slide).
 void FKB_showInPlace(const FormTextFieldRef& field);
+// Tab on a form screen with no field open: opens its first field (Shift+Tab: its last) in place. False when
+// the screen of `anyField` has no field shown.
+bool FKB_showFormEnd(const FormTextField& anyField, bool last);
 // Slides the native input and the panel 900 units up over 0.5 s (out-cubic, both kept in the tween stash);
 // 600 ms after it starts, FKB_setFocus.
 void FKB_slideUp();

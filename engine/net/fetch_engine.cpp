@@ -330,8 +330,10 @@ void HttpEngine::pump() {
     }
 }
 
-void HttpEngine::wait(long) {
-    // Nothing to wait on inside a page: its events arrive between frames.
+bool HttpEngine::wait(long) {
+    // Nothing to wait on inside a page: its events arrive between frames. True when one has, so the
+    // caller pumps, as with the native client.
+    return !ready_.empty();
 }
 
 void HttpEngine::cancel(std::uint64_t id) {
