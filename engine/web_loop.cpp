@@ -3,10 +3,12 @@
 
 #include "engine/device/console.h"
 #include "engine/input/web_keyboard.h"
+#include "engine/render/font_library.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -37,6 +39,26 @@ void browserFrame(void* arg) {
     }
 }
 
+// The Japanese face is not in the preloaded data (it would be most of it): it is fetched, beside the page,
+// the first time a text needs a code point the Latin and Cyrillic faces lack, and kept in the temporary
+// folder (the browser's storage) for later visits.
+constexpr const char* fetchedFace = "ipagp.ttf";
+constexpr const char* fetchedFaceUrl = "fonts/ipagp.ttf";
+
+void fetchFacesThrough(HttpClient& http) {
+    FontLibrary::instance().setFaceFetcher(fetchedFace, [&http](const std::string& fileName, auto done) {
+        const std::string kept = http.tempDir() + "/" + fileName;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(kept, ec)) {
+            done(kept);
+            return;
+        }
+        http.download(fetchedFaceUrl, fileName, [done](const DownloadResult& result) {
+            done(result.isError ? std::string{} : result.path);
+        });
+    });
+}
+
 } // namespace
 
 void Engine::runInBrowser(std::function<void()> beforeFrame) {
@@ -45,6 +67,7 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
     loop.engine = this;
     loop.beforeFrame = std::move(beforeFrame);
     loop.lastMs = emscripten_get_now();
+    fetchFacesThrough(http());
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
     __builtin_unreachable(); // the call above leaves main() by unwinding into the page
 }

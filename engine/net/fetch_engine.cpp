@@ -36,6 +36,15 @@ bool hasOwner(const std::weak_ptr<const void>& owner) {
     return owner.owner_before(none) || none.owner_before(owner);
 }
 
+// http and https, or an address relative to the page (no scheme: nothing like "javascript:" or "data:").
+bool isFetchableUrl(const std::string& url) {
+    if (url.starts_with("http://") || url.starts_with("https://")) {
+        return true;
+    }
+    const size_t colon = url.find(':');
+    return !url.empty() && (colon == std::string::npos || url.find_first_of("/?#") < colon);
+}
+
 // Headers the browser sets itself and refuses from a page (with a console warning each time).
 bool browserOwnsHeader(const std::string& name) {
     static constexpr const char* owned[] = {"accept-charset",
@@ -139,8 +148,7 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
         fail(*transfer, "invalid request method \"" + req.method + "\"");
     } else if (!failed && !std::all_of(req.headers.begin(), req.headers.end(), isSendableHeader)) {
         fail(*transfer, "invalid request header");
-    } else if (!failed && !(req.url.starts_with("http://") || req.url.starts_with("https://") ||
-                            req.url.starts_with("/"))) {
+    } else if (!failed && !isFetchableUrl(req.url)) {
         fail(*transfer, "cannot set up a request for " + req.url);
     }
     if (transfer->response.isError || transfer->result.isError) {
