@@ -4,6 +4,7 @@
 #include "engine/device/console.h"
 #include "engine/input/web_keyboard.h"
 #include "engine/render/font_library.h"
+#include "engine/render/renderer.h"
 
 #include <emscripten.h>
 
@@ -59,6 +60,33 @@ void fetchFacesThrough(HttpClient& http) {
     });
 }
 
+// The "@2" images are not in the preloaded data either (they would double it): a screen dense enough for them
+// draws the 1x image until its variant, fetched from beside the page, stands in the images folder.
+void fetchVariantsThrough(HttpClient& http, Renderer& renderer) {
+    renderer.setVariantFetcher([&http, dir = renderer.imagesDir()](const std::string& name, auto done) {
+        // Kept in the temporary folder (the browser's storage) too, so a later visit has it at once.
+        const auto place = [dir, name, done](const std::string& kept) {
+            std::error_code ec;
+            std::filesystem::copy_file(kept, dir + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            done(!ec);
+        };
+        const std::string kept = http.tempDir() + "/" + name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(kept, ec)) {
+            place(kept);
+            return;
+        }
+        http.download("images/" + name, name, [place, done](const DownloadResult& result) {
+            if (result.isError) {
+                done(false);
+            } else {
+                place(result.path);
+            }
+        });
+    });
+}
+
 } // namespace
 
 void Engine::runInBrowser(std::function<void()> beforeFrame) {
@@ -68,6 +96,7 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
     loop.beforeFrame = std::move(beforeFrame);
     loop.lastMs = emscripten_get_now();
     fetchFacesThrough(http());
+    fetchVariantsThrough(http(), renderer());
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
     __builtin_unreachable(); // the call above leaves main() by unwinding into the page
 }

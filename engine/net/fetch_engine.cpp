@@ -115,11 +115,10 @@ HttpRequestRef HttpEngine::download(std::string url, std::string fileName, Downl
     } else {
         std::error_code ignored;
         std::filesystem::create_directories(tempDir_, ignored);
+        // The file is made only when the answer is complete (see finish()): written and renamed in one event,
+        // so a write-back of the folder to the browser's storage never meets a partial file that then
+        // vanishes.
         transfer->file.emplace(tempDir_, name, transfer->handle->id());
-        std::string error;
-        if (!transfer->file->open(error)) {
-            fail(*transfer, std::move(error));
-        }
     }
     HttpRequest get;
     get.url = std::move(url);
@@ -281,7 +280,8 @@ void HttpEngine::finish(Transfer& transfer, emscripten_fetch_t* fetch, bool tran
         if (status >= 400) {
             // An error page is not the file: keeping it would be reused as a cached file on later visits.
             fail(transfer, "HTTP status " + std::to_string(status));
-        } else if (!transfer.file->write(fetch->data, bytes) || !transfer.file->commit(error)) {
+        } else if (!transfer.file->open(error) || !transfer.file->write(fetch->data, bytes) ||
+                   !transfer.file->commit(error)) {
             fail(transfer, error.empty() ? "cannot write " + transfer.result.fileName : error);
         } else {
             transfer.result.path = transfer.file->finalPath();

@@ -108,6 +108,7 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
                 e.info.hiRes = true;
                 return &e.info;
             }
+            fetchVariant(hi, "R2:" + file);
         }
         Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
         if (!e.ok && !e.reported) {
@@ -124,6 +125,18 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
         console("image not loaded: " + file);
     }
     return e.ok ? &e.info : nullptr;
+}
+
+void ImageCache::fetchVariant(const std::string& name, const std::string& key) {
+    if (!fetcher_ || !askedVariants_.emplace(name, true).second) {
+        return;
+    }
+    const std::weak_ptr<int> alive = alive_;
+    fetcher_(name, [this, alive, key](bool arrived) {
+        if (arrived && !alive.expired()) {
+            entries_.erase(key); // looked up afresh on its next use
+        }
+    });
 }
 
 void ImageCache::trim(uint64_t frame) {

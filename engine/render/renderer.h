@@ -59,6 +59,11 @@ public:
     bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }
 
     Vec2 imagePixelSize(const std::string& file, ImageSource source);
+    // See ImageCache::setVariantFetcher.
+    void setVariantFetcher(ImageCache::VariantFetcher fetcher) {
+        images_.setVariantFetcher(std::move(fetcher));
+    }
+    const std::string& imagesDir() const { return images_.imagesDir(); }
 
     struct Stats {
         uint64_t frames{0};
