@@ -260,6 +260,15 @@ void drawLanguagePicker(eng::Group& screen) {
     panel->insert(close);
 
     drawFlags(*panel, weakPanel);
+    // Desktop: Escape closes the picker while it is out (shown, or on its way there), like its close button.
+    panel->setKeyHandler([weakPanel](const eng::KeyPress& press) {
+        const auto shown = weakPanel.lock();
+        if (press.key != eng::Key::Escape || !shown || shown->y <= langPanelChosenY) {
+            return false;
+        }
+        slidePanel(weakPanel, langPanelRestY, 800);
+        return true;
+    });
     screen.insert(panel);
     ctx().header.languagePanel = panel;
 }

@@ -100,17 +100,17 @@ int main(int argc, char** argv) {
 
     // Declared first so it outlives the engine: the app's last requests may still be answered while it goes.
     std::unique_ptr<svc::DemoService> demo;
+    app::AppContext context;
+    // The engine first: with no display to open a window on, the app says so before starting anything else.
+    eng::Engine engine{engineConfigFor(options)};
+    if (!engine.ok()) {
+        return eng::exitStepFailed;
+    }
     if (options.runsDemo(builtInRequestHost)) {
         demo = startDemo(options);
         if (!demo) {
             return eng::exitStepFailed;
         }
-    }
-
-    app::AppContext context;
-    eng::Engine engine{engineConfigFor(options)};
-    if (!engine.ok()) {
-        return eng::exitStepFailed;
     }
     app::startApp(engine, context, startupSettingsFor(options, demo.get()),
                   app::startMoment(options.today, std::time(nullptr)));

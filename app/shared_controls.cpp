@@ -59,6 +59,15 @@ void getBackBtn(const std::string& target, eng::Effect effect, float x, float y)
     button->setAnchor(0.5f, 0.5f);
     button->setPosition(x, y);
     screen->insert(button);
+    // Desktop: Escape is the back button. On the screen itself, so whatever is open above it (the language
+    // picker, a drop-down, the input overlay) takes Escape first.
+    screen->setKeyHandler([target, effect](const eng::KeyPress& press) {
+        if (press.key != eng::Key::Escape) {
+            return false;
+        }
+        standardScreenChange(target, effect);
+        return true;
+    });
 }
 
 eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float height,

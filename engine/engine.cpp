@@ -118,6 +118,7 @@ float Engine::deviceScale() const {
 }
 
 void Engine::step(double frameMs) {
+    frameWantedAtMs_.reset(); // asked for again by whatever still moves
     if (renderer_->windowed()) {
         pumpEvents();
     }
@@ -128,10 +129,12 @@ void Engine::step(double frameMs) {
     runFrameListeners();
     scenes_.update();
     http_->pump();
-    if (renderer_->windowed() || config_.drawHeadlessFrames) {
-        render();
-    } else {
+    if (config_.headless && !config_.drawHeadlessFrames) {
         renderer_->renderFrame(stage_.root(), false);
+    } else if (!renderer_->windowed()) {
+        render();
+    } else if (renderer_->renderFrameIfChanged(stage_.root())) {
+        renderer_->present();
     }
 }
 
@@ -140,16 +143,50 @@ void Engine::render() {
     renderer_->present();
 }
 
+void Engine::requestFrame() {
+    requestFrameAt(clock_.nowMs());
+}
+
+void Engine::requestFrameAt(double clockMs) {
+    if (!frameWantedAtMs_ || clockMs < *frameWantedAtMs_) {
+        frameWantedAtMs_ = clockMs;
+    }
+}
+
+std::optional<double> Engine::nextFrameDueMs() const {
+    if (animator_.animating() || scenes_.transitioning()) {
+        return clock_.nowMs();
+    }
+    std::optional<double> due = timers_.nextDueMs();
+    if (frameWantedAtMs_ && (!due || *frameWantedAtMs_ < *due)) {
+        due = frameWantedAtMs_;
+    }
+    return due;
+}
+
 void Engine::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
+    while (takeHeldEvent(e) || SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) {
             quit(0);
             continue;
         }
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET) {
+            renderer_->repaint(); // exposed, resized or restored: what was on screen may be gone
+        }
         input_.handle(e, stage_, *renderer_);
     }
     syncTextInput();
+}
+
+bool Engine::takeHeldEvent(SDL_Event& e) {
+    if (!eventHeld_) {
+        return false;
+    }
+    eventHeld_ = false;
+    e = heldEvent_;
+    return true;
 }
 
 void Engine::syncTextInput() {
@@ -187,22 +224,59 @@ std::shared_ptr<void> Engine::addFrameListener(FrameListener fn) {
 
 int Engine::run() {
     using Clock = std::chrono::steady_clock;
-    constexpr double frameMs = 1000.0 / 60.0;
     auto last = Clock::now();
+    double restedMs = 0;
     while (!quit_) {
         const auto start = Clock::now();
-        double passed = std::chrono::duration<double, std::milli>(start - last).count();
+        const double passed = std::chrono::duration<double, std::milli>(start - last).count();
         last = start;
-        // Windowed: real time, capped so a stalled frame (a blocking call, a dragged window) does not jump.
-        // Headless: virtual time, one frame step a frame.
-        passed = config_.headless ? frameMs : std::min(passed, 100.0);
-        step(passed);
-        const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (spent < frameMs) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(frameMs - spent));
-        }
+        // Windowed: real time. The time a frame worked is capped, so a stalled frame (a blocking call, a
+        // dragged window) does not jump; the time the loop slept counts in full, so timers fire when they are
+        // due. Headless: virtual time, one frame step a frame.
+        step(config_.headless ? frameStepMs : std::min(passed - restedMs, 100.0) + restedMs);
+        restedMs = waitForNextFrame(start);
     }
     return exitCode_;
+}
+
+double Engine::waitForNextFrame(std::chrono::steady_clock::time_point frameStart) {
+    using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
+    if (config_.headless) {
+        std::this_thread::sleep_until(frameStart + Ms(frameStepMs));
+        return 0;
+    }
+    // Something moves: the next frame at 60 a second. At rest: whenever the next timer or a widget wants one,
+    // or never; an event or an ended transfer wakes the loop earlier.
+    const std::optional<double> due = nextFrameDueMs();
+    const double untilDue = due ? std::max(frameStepMs, *due - clock_.nowMs()) : 0;
+    const auto wake = due ? frameStart + std::chrono::duration_cast<Clock::duration>(Ms(untilDue))
+                          : Clock::time_point::max();
+    const auto restStart = Clock::now();
+    while (!quit_) {
+        const auto now = Clock::now();
+        if (now >= wake) {
+            break;
+        }
+        const double left = wake == Clock::time_point::max() ? 1e9 : Ms(wake - now).count();
+        if (http_->inFlight() > 0) {
+            // Sockets and window events cannot be waited on together: the network is watched in short
+            // slices, with the window's queue looked at between them.
+            if (http_->wait(static_cast<long>(std::ceil(std::min(left, netSliceMs))))) {
+                break;
+            }
+            if (SDL_PollEvent(&heldEvent_) == 1) {
+                eventHeld_ = true;
+                break;
+            }
+            continue;
+        }
+        if (SDL_WaitEventTimeout(&heldEvent_, static_cast<int>(std::ceil(std::min(left, 1e6)))) == 1) {
+            eventHeld_ = true;
+            break;
+        }
+    }
+    return Ms(Clock::now() - restStart).count();
 }
 
 void Engine::quit(int exitCode) {

@@ -8,8 +8,10 @@
 #include "engine/time/timers.h"
 #include "engine/time/tween.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,11 +65,25 @@ public:
     void hideStatusBar();
     float deviceScale() const;
 
-    // One frame: window events (windowed), timers, tweens, frame listeners, scene effect, HTTP completions,
-    // drawing.
-    void step(double frameMs = 1000.0 / 60.0);
-    // The windowed loop at 60 frames a second until quit(); returns the exit code.
+    // One iteration of the frame loop: window events (windowed), time, timers, tweens, frame listeners, scene
+    // effect, HTTP completions, then drawing. Windowed, the frame is painted and presented only when it
+    // differs from the one on screen (or the window asks for it). A host that owns the loop (a browser's
+    // animation frames) calls this itself; run() is the native loop around it.
+    void step(double frameMs = frameStepMs);
+    // The native loop until quit(); returns the exit code. While something moves it runs at 60 frames a
+    // second; at rest it sleeps on window events, the next timer and the network.
     int run();
+    static constexpr double frameStepMs = 1000.0 / 60.0;
+    // While transfers are in flight at rest, window events are looked at this often.
+    static constexpr double netSliceMs = 10;
+
+    // Widgets that move by themselves (a coasting scroll, a blinking caret) ask for their next frame: now or
+    // at a clock time. Asked again each frame while it lasts.
+    void requestFrame();
+    void requestFrameAt(double clockMs);
+    // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
+    // next timer or requested frame; nothing when only an event can change what is shown.
+    std::optional<double> nextFrameDueMs() const;
     // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
     // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
     // the browser build.
@@ -111,7 +127,14 @@ private:
     bool quit_{false};
     int exitCode_{0};
     bool textInputOn_{false};
+    std::optional<double> frameWantedAtMs_;
+    SDL_Event heldEvent_{}; // the event that ended a wait, handled first by the next frame
+    bool eventHeld_{false};
     void pumpEvents();
+    bool takeHeldEvent(SDL_Event& e);
+    // Sleeps until the next frame is due (see nextFrameDueMs) or an event or an ended transfer comes;
+    // returns how long it slept.
+    double waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
     void runFrameListeners();
     void syncTextInput();
 };

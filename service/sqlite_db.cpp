@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace svc::sql {
 
 Database::~Database() {
@@ -10,6 +12,11 @@ Database::~Database() {
 
 bool Database::open(const std::string& path) {
     close();
+    // The memory statistics take a process-wide mutex at every allocation, which serialises
+    // readers on their own connections. Only possible before SQLite starts; later calls are refused
+    // harmlessly.
+    static std::once_flag configured{};
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const int flags{SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX};
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         return false;
@@ -47,6 +54,14 @@ Statement::Statement(Database& db, const char* sqlText) {
 
 Statement::~Statement() {
     sqlite3_finalize(stmt_);
+}
+
+void Statement::reset() {
+    if (stmt_ != nullptr) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    bindOk_ = true;
 }
 
 Statement& Statement::bindInteger(int index, std::int64_t value) {

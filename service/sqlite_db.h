@@ -56,6 +56,8 @@ public:
 
     Statement& bindInteger(int index, std::int64_t value);
 
+    // Back to the start with no values bound, to run again.
+    void reset();
     StepResult step();
     // Runs a statement that returns no rows; true when it completed.
     bool run();

@@ -77,6 +77,30 @@ CREATE TABLE IF NOT EXISTS password_reset(
 
 } // namespace
 
+bool Store::openReader(Reader& reader) {
+    if (!reader.open) {
+        reader.open = reader.db.open(path_) && reader.db.execute("PRAGMA query_only=1");
+    }
+    return reader.open;
+}
+
+// The first free reader; when all are busy, one in turn (waiting for it); when none can open,
+// the writer's connection.
+Store::ReadLease Store::leaseReader() {
+    for (auto& reader : readers_) {
+        std::unique_lock lock{reader.mutex, std::try_to_lock};
+        if (lock.owns_lock() && openReader(reader)) {
+            return {std::move(lock), reader.db};
+        }
+    }
+    Reader& reader{readers_[nextReader_++ % readers_.size()]};
+    std::unique_lock lock{reader.mutex};
+    if (openReader(reader)) {
+        return {std::move(lock), reader.db};
+    }
+    return {std::unique_lock{mutex_}, db_};
+}
+
 bool Store::fail(const std::string& what) {
     lastError_ = what + ": " + db_.lastError();
     return false;
@@ -84,6 +108,7 @@ bool Store::fail(const std::string& what) {
 
 bool Store::open(const std::string& path) {
     std::scoped_lock lock{mutex_};
+    path_ = path;
     if (!db_.open(path)) {
         return fail("cannot open " + path);
     }
@@ -172,10 +197,11 @@ bool Store::syncAccounts(const std::vector<AccountSeed>& accounts) {
 }
 
 std::vector<LabelRecord> Store::labels(int lang, const std::vector<std::string>& ids) {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     std::vector<LabelRecord> out{};
+    sql::Statement query{reader.db(), "SELECT text FROM label WHERE id = ? AND lang = ?"};
     for (const auto& id : ids) {
-        sql::Statement query{db_, "SELECT text FROM label WHERE id = ? AND lang = ?"};
+        query.reset();
         query.bind(1, id).bind(2, lang);
         if (query.step() == sql::StepResult::Row) {
             out.push_back({id, query.text(0)});
@@ -185,10 +211,11 @@ std::vector<LabelRecord> Store::labels(int lang, const std::vector<std::string>&
 }
 
 std::vector<CssDeviceRecord> Store::cssDevices() {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     std::vector<CssDeviceRecord> out{};
-    sql::Statement devices{db_, "SELECT position, model, platform_name, platform_version FROM css_device "
-                                "ORDER BY position"};
+    sql::Statement devices{reader.db(),
+                           "SELECT position, model, platform_name, platform_version FROM css_device "
+                           "ORDER BY position"};
     while (devices.step() == sql::StepResult::Row) {
         CssDeviceRecord device{};
         device.model = devices.text(1);
@@ -198,8 +225,9 @@ std::vector<CssDeviceRecord> Store::cssDevices() {
         if (!devices.isNull(3)) {
             device.platformVersion = devices.text(3);
         }
-        sql::Statement overrides{db_, "SELECT type, value FROM css_override WHERE device_position = ? "
-                                      "ORDER BY position"};
+        sql::Statement overrides{reader.db(),
+                                 "SELECT type, value FROM css_override WHERE device_position = ? "
+                                 "ORDER BY position"};
         overrides.bind(1, devices.integer(0));
         while (overrides.step() == sql::StepResult::Row) {
             device.overrides.emplace_back(overrides.text(0), overrides.text(1));

@@ -4,7 +4,10 @@
 #include "service/sqlite_db.h"
 #include "service/stay_quote.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -153,8 +156,10 @@ struct OutboxMessage {
     std::string kind{};
 };
 
-// The one owner of the database. One connection; every public call holds the mutex, because
-// the HTTP server answers on a pool of threads. SQL texts are literals, values are bound.
+// The one owner of the database. Writes go through one connection under a mutex; reads through
+// a few read-only connections of their own (opened when first needed), so pages answered on
+// several workers read at once. In WAL mode a read sees every write committed before it.
+// SQL texts are literals, values are bound.
 class Store {
 public:
     Store() = default;
@@ -183,6 +188,8 @@ public:
     std::vector<AmenityRecord> amenities(int estateId);
     EstateLines lines(int estateId, int lang);
     std::optional<EstatePricing> pricing(int estateId);
+    // Every estate's pricing, by id.
+    std::map<int, EstatePricing> pricings(std::optional<int> estateId = std::nullopt);
     std::vector<SeasonPeriod> seasonCalendar();
     std::vector<GuestbookRecord> guestbook(int estateId);
     // Estates with a reservation that overlaps [checkIn, checkOut): the day of departure is free.
@@ -207,13 +214,37 @@ public:
                        const std::string& now);
 
 private:
+    static constexpr std::size_t kReaders{16};
+
+    struct Reader {
+        std::mutex mutex{};
+        sql::Database db{};
+        bool open{false};
+    };
+
+    // A read connection, held while the lease lives.
+    class ReadLease {
+    public:
+        ReadLease(std::unique_lock<std::mutex> lock, sql::Database& db) : lock_{std::move(lock)}, db_{&db} {}
+        sql::Database& db() const { return *db_; }
+
+    private:
+        std::unique_lock<std::mutex> lock_;
+        sql::Database* db_;
+    };
+
     bool createSchema();
     bool writeSeed(const seed::SeedData& data);
     bool fail(const std::string& what);
+    bool openReader(Reader& reader);
+    ReadLease leaseReader();
 
     std::mutex mutex_{};
     sql::Database db_{};
     std::string lastError_{};
+    std::string path_{};
+    std::array<Reader, kReaders> readers_{};
+    std::atomic<std::size_t> nextReader_{0};
 };
 
 } // namespace svc

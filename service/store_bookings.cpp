@@ -31,25 +31,25 @@ bool insertOutbox(sql::Database& db, const OutboxMessage& message) {
 } // namespace
 
 std::optional<ClientRecord> Store::clientByLogin(const std::string& loginOrEmail) {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     const std::string sqlText{std::string{kClientColumns} + "WHERE login = ? OR email = ? COLLATE NOCASE"};
-    sql::Statement query{db_, sqlText.c_str()};
+    sql::Statement query{reader.db(), sqlText.c_str()};
     query.bind(1, loginOrEmail).bind(2, loginOrEmail);
     return readClient(query);
 }
 
 std::optional<ClientRecord> Store::clientById(int id) {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     const std::string sqlText{std::string{kClientColumns} + "WHERE id = ?"};
-    sql::Statement query{db_, sqlText.c_str()};
+    sql::Statement query{reader.db(), sqlText.c_str()};
     query.bind(1, id);
     return readClient(query);
 }
 
 std::optional<ClientRecord> Store::clientByEmail(const std::string& email) {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     const std::string sqlText{std::string{kClientColumns} + "WHERE email = ? COLLATE NOCASE"};
-    sql::Statement query{db_, sqlText.c_str()};
+    sql::Statement query{reader.db(), sqlText.c_str()};
     query.bind(1, email);
     return readClient(query);
 }
@@ -108,12 +108,12 @@ ReservationResult Store::createReservation(const ReservationRequest& request, co
 }
 
 std::optional<ReservationRecord> Store::reservationByCode(const std::string& code) {
-    std::scoped_lock lock{mutex_};
+    const ReadLease reader{leaseReader()};
     sql::Statement query{
-        db_, "SELECT r.code, r.estate_id, e.name, r.check_in, r.check_out, "
-             "r.adults + r.children_over + r.children_under, r.name_full, r.email, r.total_cents, "
-             "r.deposit_cents, r.created_at FROM reservation r JOIN estate e ON e.id = r.estate_id "
-             "WHERE r.code = ? AND r.source = 'app'"};
+        reader.db(), "SELECT r.code, r.estate_id, e.name, r.check_in, r.check_out, "
+                     "r.adults + r.children_over + r.children_under, r.name_full, r.email, r.total_cents, "
+                     "r.deposit_cents, r.created_at FROM reservation r JOIN estate e ON e.id = r.estate_id "
+                     "WHERE r.code = ? AND r.source = 'app'"};
     query.bind(1, code);
     if (query.step() != sql::StepResult::Row) {
         return std::nullopt;

@@ -4,6 +4,9 @@
 #include "app/text_styles.h"
 #include "engine/widgets/image_button.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace app {
 namespace {
 
@@ -77,6 +80,15 @@ void SubmitArea::showButton() {
     auto button = eng::ImageButton::create(std::move(options));
     button->setAnchor(0.5f, 0.5f);
     button->setPosition(formSubmitButtonCentre.x, formSubmitButtonCentre.y);
+    // Desktop: Return with no field being edited presses the button (a field being edited takes Return to
+    // commit itself, and the open overlay lets no key through).
+    button->setKeyHandler([action = action_](const eng::KeyPress& press) {
+        if (press.key != eng::Key::Return || !action) {
+            return false;
+        }
+        action();
+        return true;
+    });
     group->insert(button);
 
     auto caption = eng::Text::create(caption_, boldStyle("defaultFontSize50", captionColour));
@@ -113,25 +125,36 @@ bool SubmitArea::buttonShown() const {
     return false;
 }
 
-std::shared_ptr<MessageLine> MessageLine::create(Height height) {
-    auto line = makeShared<MessageLine>(height);
+std::shared_ptr<MessageLine> MessageLine::create(float areaHeight) {
+    auto line = makeShared<MessageLine>(std::max(areaHeight, 1.0f));
     line->build();
     return line;
 }
 
 void MessageLine::build() {
-    text_ = eng::Text::create("", wrappedStyle());
+    text_ = eng::Text::create("", wrappedStyle(boldStyle("defaultFontSize30", messageColour).fontSize));
     text_->setAnchor(0.5f, 0);
-    text_->setPosition(messageLineWidth / 2, 0);
-    insert(text_);
-    if (height_ == Height::TwoLines) {
-        twoLinesHeight_ = eng::Text::create("A\nA", wrappedStyle())->measuredHeight();
-        setMask(eng::Rect{0, 0, messageLineWidth, twoLinesHeight_});
-    }
+    text_->setPosition(eng::canvasWidth / 2, 0);
+    placeInView(areaHeight_);
 }
 
-eng::TextStyle MessageLine::wrappedStyle() {
+void MessageLine::placeInView(float height) {
+    if (view_) {
+        view_->removeSelf();
+    }
+    // As wide as the canvas, the text wrapped to the middle 600 units: bold glyphs that overhang a full line
+    // are not clipped.
+    eng::ScrollView::Options options;
+    options.width = eng::canvasWidth;
+    options.height = height;
+    view_ = eng::ScrollView::create(options);
+    insert(view_);
+    view_->content()->insert(text_);
+}
+
+eng::TextStyle MessageLine::wrappedStyle(float fontSize) {
     eng::TextStyle style = boldStyle("defaultFontSize30", messageColour);
+    style.fontSize = fontSize;
     style.wrapWidth = messageLineWidth;
     style.align = eng::TextAlign::Center;
     return style;
@@ -142,27 +165,40 @@ const std::string& MessageLine::text() const {
 }
 
 void MessageLine::setText(std::string text) {
-    text_->setStyle(wrappedStyle());
+    // Whole sizes, a step of about one tenth: a message that nearly fits loses little of its size.
+    constexpr float sizeStep{0.9f};
+    float size = boldStyle("defaultFontSize30", messageColour).fontSize;
+    text_->setStyle(wrappedStyle(size));
     text_->setText(std::move(text));
-    text_->xScale = 1;
-    if (height_ != Height::TwoLines || text_->measuredHeight() <= twoLinesHeight_ + 0.5f) {
-        return;
+    while (text_->measuredHeight() > areaHeight_ && size > messageMinFontSize) {
+        size = std::max(messageMinFontSize, std::floor(size * sizeStep));
+        text_->setStyle(wrappedStyle(size));
     }
-    // Wrapped, it would need a third line: a text whose own lines are two at most keeps them, narrowed to the
-    // width, rather than losing its end under the line's lower edge.
-    eng::TextStyle unwrapped = wrappedStyle();
-    unwrapped.wrapWidth = 0;
-    text_->setStyle(unwrapped);
-    if (text_->measuredHeight() > twoLinesHeight_ + 0.5f) {
-        text_->setStyle(wrappedStyle());
-        return;
+    // A text that scrolls shows whole lines: the area's lower edge falls between two of them.
+    float shownHeight = areaHeight_;
+    if (text_->measuredHeight() > areaHeight_) {
+        const eng::TextStyle style = wrappedStyle(size);
+        const float oneLine = eng::Text::create("A", style)->measuredHeight();
+        const float lineStep = eng::Text::create("A\nA", style)->measuredHeight() - oneLine;
+        if (lineStep > 0 && areaHeight_ >= oneLine) {
+            shownHeight = oneLine + std::floor((areaHeight_ - oneLine) / lineStep) * lineStep;
+        }
     }
-    squeezeToWidth(*text_, messageLineWidth);
+    placeInView(shownHeight);
 }
 
-MessageLineRef createMessageLine(eng::Group& screen, float top, MessageLine::Height height) {
-    auto line = MessageLine::create(height);
-    line->setPosition((eng::canvasWidth - messageLineWidth) / 2, top);
+void MessageLine::setAreaBottom(float bottom) {
+    areaHeight_ = std::max(bottom - y, 1.0f);
+    setText(text_->text());
+}
+
+eng::Rect MessageLine::areaBounds() const {
+    return view_->canvasBounds();
+}
+
+MessageLineRef createMessageLine(eng::Group& screen, float top, float bottom) {
+    auto line = MessageLine::create(bottom - top);
+    line->setPosition(0, top);
     screen.insert(line);
     return line;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "app/loading.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "engine/widgets/scroll_view.h"
 
 #include <functional>
 #include <memory>
@@ -62,32 +64,49 @@ private:
 // ---- Message line ----
 
 inline constexpr float messageLineWidth{600};
+// The top of the submit button's place: a message above it ends this far higher.
+inline constexpr float submitAreaTop{formSubmitButtonCentre.y - submitButtonHeight / 2};
+inline constexpr float messageButtonGap{10};
+// The smallest size a message is set at before it scrolls instead (the form labels' size).
+inline constexpr float messageMinFontSize{22};
 
-// The red, bold line under a form where the screens write the service's answers; it starts empty and a text
-// stays until a later one replaces it. Texts are wrapped to 600 units and centred. A fixed line is two lines
-// high: a text of two lines of its own that would wrap to more is narrowed instead, and what still goes
-// beyond is clipped. The booking screen's grows with its text.
+// The red, bold message under a form where the screens write the service's answers; it starts empty and a
+// text stays until a later one replaces it. It owns an area of the screen, 600 units wide and as high as
+// the screen gives it (down to the button): a text is wrapped to the width and centred; one that needs more
+// lines than the area holds is set smaller, step by step down to messageMinFontSize, and one that still
+// does not fit scrolls inside the area (a drag or the wheel reads the rest). No part of a text is ever cut
+// off or drawn under the button.
 class MessageLine : public eng::Group {
 public:
-    enum class Height { TwoLines, Grows };
-    static std::shared_ptr<MessageLine> create(Height height);
+    static std::shared_ptr<MessageLine> create(float areaHeight);
     const std::string& text() const;
     void setText(std::string text);
+    // The area now reaches down to `bottom` (in the parent's units), e.g. once the button under it has gone;
+    // the text is laid out again.
+    void setAreaBottom(float bottom);
+    // The text object as laid out (its size and place, before the area clips it).
+    const eng::Text& shownText() const { return *text_; }
+    // The area on the canvas.
+    eng::Rect areaBounds() const;
+    float areaHeight() const { return areaHeight_; }
 
 protected:
-    explicit MessageLine(Height height) : height_{height} {}
+    explicit MessageLine(float areaHeight) : areaHeight_{areaHeight} {}
 
 private:
-    Height height_;
+    float areaHeight_;
+    std::shared_ptr<eng::ScrollView> view_;
     eng::TextRef text_;
-    float twoLinesHeight_{0};
     void build();
-    static eng::TextStyle wrappedStyle();
+    // The text in a fresh scroll view `height` high, at its top.
+    void placeInView(float height);
+    static eng::TextStyle wrappedStyle(float fontSize);
 };
 
 using MessageLineRef = std::shared_ptr<MessageLine>;
 
-// A message line centred on the canvas with its top at y in the screen.
-MessageLineRef createMessageLine(eng::Group& screen, float top, MessageLine::Height height);
+// A message line centred on the canvas with its top at `top` in the screen, its area reaching down to
+// `bottom`.
+MessageLineRef createMessageLine(eng::Group& screen, float top, float bottom);
 
 } // namespace app

@@ -14,6 +14,33 @@ constexpr const char* bullet = "\xE2\x80\xA2";
 
 } // namespace
 
+namespace {
+
+void collectFields(const eng::DisplayObjectRef& object, std::vector<FormTextFieldRef>& out) {
+    if (!object->isVisible || object->removed()) {
+        return;
+    }
+    if (auto field = std::dynamic_pointer_cast<FormTextField>(object)) {
+        out.push_back(std::move(field));
+        return;
+    }
+    if (const auto* group = dynamic_cast<const eng::Group*>(object.get())) {
+        for (const eng::DisplayObjectRef& child : group->children()) {
+            collectFields(child, out);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<FormTextFieldRef> formFieldsOf(const eng::Group& screen) {
+    std::vector<FormTextFieldRef> fields;
+    for (const eng::DisplayObjectRef& child : screen.children()) {
+        collectFields(child, fields);
+    }
+    return fields;
+}
+
 std::string maskedText(std::string_view text) {
     std::string out;
     for (size_t pos = 0; pos < text.size();) {
@@ -40,6 +67,11 @@ void FormTextField::build() {
         return self && self->handleTouch(event);
     });
     insert(face);
+    // Desktop: Tab with no field open starts at the form's first field (Shift+Tab at its last).
+    setKeyHandler([weak](const eng::KeyPress& press) {
+        const auto self = weak.lock();
+        return press.key == eng::Key::Tab && self && FKB_showFormEnd(*self, press.shift);
+    });
 
     // The text is confined to a box 5 units narrower and 2 units lower than the frame, from its own corner.
     auto clip = eng::Group::create();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -67,6 +68,10 @@ private:
 };
 
 using FormTextFieldRef = std::shared_ptr<FormTextField>;
+
+// The form text fields shown on a screen, in the order they were built (top to bottom on every form): the
+// order Tab walks.
+std::vector<FormTextFieldRef> formFieldsOf(const eng::Group& screen);
 
 // One bullet (U+2022) per character of a UTF-8 text; a malformed byte counts as one character.
 std::string maskedText(std::string_view text);

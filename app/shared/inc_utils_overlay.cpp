@@ -8,6 +8,9 @@
 #include "engine/engine.h"
 #include "engine/widgets/image_button.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace app {
 namespace {
 
@@ -126,6 +129,45 @@ eng::TextInputRef buildInput(const std::string& text, bool multiLine, bool maske
     return eng::TextInput::create(std::move(options));
 }
 
+// The form field before or after this one on its screen, wrapping round; null when it is the only one.
+FormTextFieldRef neighbourField(const eng::Group& screen, const FormTextField& field, bool backwards) {
+    const std::vector<FormTextFieldRef> fields = formFieldsOf(screen);
+    const auto at =
+        std::find_if(fields.begin(), fields.end(), [&field](const auto& f) { return f.get() == &field; });
+    if (at == fields.end() || fields.size() < 2) {
+        return nullptr;
+    }
+    const auto index = static_cast<size_t>(at - fields.begin());
+    const size_t count = fields.size();
+    return fields[backwards ? (index + count - 1) % count : (index + 1) % count];
+}
+
+// Desktop keys while the overlay is open (the focused input keeps the editing keys and Return): Escape closes
+// it leaving the field as it was; Tab and Shift+Tab commit and open the next or previous field of the form,
+// in place and focused at once. Every other key stops here, as touches do.
+bool overlayKey(const eng::KeyPress& press, const std::weak_ptr<FormTextField>& weakField,
+                eng::Vec2 textPlace, const FormEditCallback& onEdit,
+                const std::weak_ptr<eng::Group>& weakScreen) {
+    if (press.key == eng::Key::Escape) {
+        FKB_close();
+    } else if (press.key == eng::Key::Tab) {
+        const auto screen = weakScreen.lock();
+        const auto field = weakField.lock();
+        const FormTextFieldRef next =
+            screen && field ? neighbourField(*screen, *field, press.shift) : nullptr;
+        std::weak_ptr<FormTextField> weakNext = next;
+        commit(weakField, textPlace, [onEdit, weakNext] {
+            if (onEdit) {
+                onEdit();
+            }
+            if (const auto shown = weakNext.lock(); shown && !shown->removed()) {
+                FKB_showInPlace(shown);
+            }
+        });
+    }
+    return true;
+}
+
 eng::TweenSpec slideUpFrom(float y) {
     eng::TweenSpec spec;
     spec.to = {{eng::Prop::Y, y - FKB_slideDistance}};
@@ -177,6 +219,11 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
     input->setPosition(FKB_inputSideMargin, panelTop + FKB_inputOffsetY + FKB_slideDistance);
     overlay->insert(input);
 
+    std::weak_ptr<eng::Group> weakScreen = screen;
+    overlay->setKeyHandler([weakField, textPlace, onEdit, weakScreen](const eng::KeyPress& press) {
+        return overlayKey(press, weakField, textPlace, onEdit, weakScreen);
+    });
+
     screen->insert(overlay);
     OverlaySlots& overlaySlots = slots();
     overlaySlots.gr = overlay;
@@ -188,6 +235,33 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
             FKB_slideUp();
         }
     });
+}
+
+void FKB_showInPlace(const FormTextFieldRef& field) {
+    if (!field) {
+        return;
+    }
+    FKB_show(field, field->title(), field->onEdit(), field->multiLine(), field->masked(), field->textPlace());
+    const auto panel = FKB_inputBg();
+    const auto input = FKB_txt();
+    if (!panel || !input) {
+        return;
+    }
+    cancelTimer(slots().slideTimer);
+    panel->y -= FKB_slideDistance;
+    input->y -= FKB_slideDistance;
+    FKB_setFocus();
+}
+
+bool FKB_showFormEnd(const FormTextField& anyField, bool last) {
+    const eng::GroupRef screen = screenOf(anyField);
+    const std::vector<FormTextFieldRef> fields =
+        screen ? formFieldsOf(*screen) : std::vector<FormTextFieldRef>{};
+    if (fields.empty()) {
+        return false;
+    }
+    FKB_showInPlace(last ? fields.back() : fields.front());
+    return true;
 }
 
 void FKB_slideUp() {

@@ -29,9 +29,17 @@ eng::TextInputRef FKB_txt();
 
 // Opens the overlay for the field (removing any open one unsaved first): the dimming layer that takes every
 // touch, the panel and the native input prefilled with the field's text, built 900 units below their place;
-// 100 ms later FKB_slideUp. `textPlace` is where the field's text is anchored again at commit.
+// 100 ms later FKB_slideUp. `textPlace` is where the field's text is anchored again at commit. Desktop keys
+// while it is open: Escape closes it committing nothing new, Tab / Shift+Tab commit and open the next /
+// previous field of the form (wrapping round), Return commits (a single-line input).
 void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditCallback onEdit,
               bool multiLine, bool masked, eng::Vec2 textPlace);
+// Opens the overlay for the field already in its place with the input focused (Tab from another field: a
+// keyboard user is not kept waiting for the slide).
+void FKB_showInPlace(const FormTextFieldRef& field);
+// Tab on a form screen with no field open: opens its first field (Shift+Tab: its last) in place. False when
+// the screen of `anyField` has no field shown.
+bool FKB_showFormEnd(const FormTextField& anyField, bool last);
 // Slides the native input and the panel 900 units up over 0.5 s (out-cubic, both kept in the tween stash);
 // 600 ms after it starts, FKB_setFocus.
 void FKB_slideUp();

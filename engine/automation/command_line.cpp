@@ -174,7 +174,7 @@ std::string usageText(const std::string& program) {
            "Script steps (one a line, # starts a comment, texts in double quotes):\n"
            "  wait MS | until \"TEXT\" [MS] | until-image NAME [MS] | idle [MS]\n"
            "  tap \"TEXT\" | tap-image NAME | tap X Y | press X Y | release X Y | drag X1 Y1 X2 Y2 [MS]\n"
-           "  type \"TEXT\" | key return | key backspace | alert \"BUTTON\"\n"
+           "  type \"TEXT\" | key return|backspace|tab|shift+tab|escape | alert \"BUTTON\"\n"
            "  expect \"TEXT\" | expect-no \"TEXT\" | expect-image NAME | expect-no-image NAME\n"
            "  shot NAME | dump\n"
            "\n"

@@ -186,13 +186,23 @@ private:
     }
 
     std::string keyboard(const ScriptStep& s, StepPlan& plan) {
-        if (!stage().keyboardActive()) {
-            return "no text input has the keyboard focus";
-        }
         if (s.verb == "type") {
+            if (!stage().keyboardActive()) {
+                return "no text input has the keyboard focus";
+            }
             stage().dispatchText(s.text(0));
-        } else {
-            stage().dispatchKey(s.text(0) == "return" ? Key::Return : Key::Backspace);
+            plan.beforeFrames.push_back([] {});
+            return {};
+        }
+        // Keys reach the focused input or, when it leaves them or none has the focus, the screen.
+        const std::optional<KeyPress> press = scriptKey(s.text(0));
+        if (!press) {
+            return "unknown key " + s.text(0);
+        }
+        if (!stage().dispatchKey(*press)) {
+            const bool editing = press->key == Key::Return || press->key == Key::Backspace;
+            return editing ? "no text input has the keyboard focus"
+                           : "nothing on the screen takes the key " + s.text(0);
         }
         plan.beforeFrames.push_back([] {});
         return {};

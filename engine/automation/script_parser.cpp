@@ -157,8 +157,8 @@ std::string checkStep(const ScriptStep& step) {
             }
         }
     }
-    if (step.verb == "key" && step.text(0) != "return" && step.text(0) != "backspace") {
-        return "unknown key \"" + step.text(0) + "\" (return or backspace)";
+    if (step.verb == "key" && !scriptKey(step.text(0))) {
+        return "unknown key \"" + step.text(0) + "\" (return, backspace, tab, shift+tab or escape)";
     }
     return {};
 }
@@ -169,6 +169,16 @@ double ScriptStep::number(size_t i) const {
     double n = 0;
     parseFiniteNumber(args.at(i).value, n);
     return n;
+}
+
+std::optional<KeyPress> scriptKey(const std::string& name) {
+    static const std::map<std::string, KeyPress> keys{{"return", {Key::Return, false}},
+                                                      {"backspace", {Key::Backspace, false}},
+                                                      {"tab", {Key::Tab, false}},
+                                                      {"shift+tab", {Key::Tab, true}},
+                                                      {"escape", {Key::Escape, false}}};
+    const auto it = keys.find(name);
+    return it == keys.end() ? std::nullopt : std::optional{it->second};
 }
 
 ScriptParse parseScript(const std::string& content) {

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/input/key.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +37,8 @@ struct ScriptParse {
 // escapes a quote or a backslash inside them). Every line is checked before anything runs, so a typo late in
 // a script fails at once.
 ScriptParse parseScript(const std::string& content);
+
+// The keys of `key NAME`: return, backspace, tab, shift+tab, escape.
+std::optional<KeyPress> scriptKey(const std::string& name);
 
 } // namespace eng

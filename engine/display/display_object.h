@@ -68,6 +68,10 @@ public:
     // (Stage::dispatchWheel). Scroll views set one.
     void setWheelHandler(WheelHandler h) { wheel_ = std::move(h); }
     const WheelHandler& wheelHandler() const { return wheel_; }
+    // Keys (desktop): offered to the visible objects that have a key handler, topmost first, when the focused
+    // text input does not take the key itself (Stage::dispatchKey). Screens, overlays and menus set one.
+    void setKeyHandler(KeyHandler h) { key_ = std::move(h); }
+    const KeyHandler& keyHandler() const { return key_; }
 
     // The transform from local units to canvas units, through every parent.
     Affine localTransform() const;
@@ -125,6 +129,7 @@ private:
     TouchHandler touch_;
     TapHandler tap_;
     WheelHandler wheel_;
+    KeyHandler key_;
     void setRemovedTree(bool removed);
 };
 

@@ -30,6 +30,7 @@ struct Color {
     uint8_t g{255};
     uint8_t b{255};
     uint8_t a{255};
+    bool operator==(const Color&) const = default;
 };
 
 // A 2D affine transform: canvas = M * local.

@@ -2,7 +2,38 @@
 
 #include "engine/render/renderer.h"
 
+#include <optional>
+
 namespace eng {
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_TAB:
+        return Key::Tab;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 bool SdlInput::handle(const SDL_Event& e, Stage& stage, const Renderer& renderer) {
     switch (e.type) {
@@ -96,37 +127,9 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& k, Stage& stage) {
         }
         return;
     }
-    switch (k.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        stage.dispatchKey(Key::Return);
-        break;
-    case SDLK_BACKSPACE:
-        stage.dispatchKey(Key::Backspace);
-        break;
-    case SDLK_DELETE:
-        stage.dispatchKey(Key::Delete);
-        break;
-    case SDLK_LEFT:
-        stage.dispatchKey(Key::Left);
-        break;
-    case SDLK_RIGHT:
-        stage.dispatchKey(Key::Right);
-        break;
-    case SDLK_HOME:
-        stage.dispatchKey(Key::Home);
-        break;
-    case SDLK_END:
-        stage.dispatchKey(Key::End);
-        break;
-    case SDLK_ESCAPE:
-        stage.dispatchKey(Key::Escape);
-        break;
-    case SDLK_TAB:
-        stage.dispatchKey(Key::Tab);
-        break;
-    default:
-        break;
+    const std::optional<Key> key = keyOf(k.keysym.sym);
+    if (key) {
+        stage.dispatchKey(KeyPress{*key, (k.keysym.mod & KMOD_SHIFT) != 0});
     }
 }
 

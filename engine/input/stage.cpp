@@ -51,6 +51,29 @@ bool alive(const DisplayObjectRef& o) {
     return o && !o->removed();
 }
 
+// The bands beyond the canvas show what lies past its edge (a panel at rest off screen, a header's
+// background), but nothing there is meant to be aimed at: a touch that begins there reaches nobody.
+bool onCanvas(Vec2 pos) {
+    return pos.x >= 0 && pos.x < canvasWidth && pos.y >= 0 && pos.y < canvasHeight;
+}
+
+// The visible objects with a key handler, topmost first: a group's later children before earlier ones, and
+// before the group itself.
+void collectKeyHandlers(const DisplayObjectRef& o, std::vector<DisplayObjectRef>& out) {
+    if (!o->isVisible || o->alpha <= 0) {
+        return;
+    }
+    if (const auto* group = dynamic_cast<const Group*>(o.get())) {
+        const auto& children = group->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            collectKeyHandlers(*it, out);
+        }
+    }
+    if (o->keyHandler()) {
+        out.push_back(o);
+    }
+}
+
 } // namespace
 
 Stage::Stage() : root_{Group::create()}, sceneLayer_{Group::create()}, overlayLayer_{Group::create()} {
@@ -76,7 +99,7 @@ void Stage::dispatchTouch(const TouchEvent& e) {
     }
     auto it = touches_.find(e.id);
     if (it == touches_.end()) {
-        if (!blocked_) {
+        if (!blocked_ && onCanvas(e.pos)) {
             offerToObjectsUnder(e); // a touch we never saw begin: treat it as unclaimed
         }
         return;
@@ -125,7 +148,8 @@ void Stage::touchBegan(const TouchEvent& e) {
     TouchState& st = touches_[e.id];
     st.start = e.pos;
     st.last = e.pos;
-    if (blocked_) {
+    // A touch that begins on the canvas is followed wherever it goes, to its end.
+    if (blocked_ || !onCanvas(e.pos)) {
         st.dead = true;
         return;
     }
@@ -304,10 +328,30 @@ void Stage::dispatchEditing(const std::string& utf8) {
     }
 }
 
-void Stage::dispatchKey(Key key) {
-    if (const auto target = keyboardFocus()) {
-        target->onKey(key);
+bool Stage::dispatchKey(KeyPress press) {
+    const auto target = keyboardFocus();
+    if (target && target->takesKey(press)) {
+        target->onKey(press.key);
+        return true;
     }
+    if (!blocked_) {
+        std::vector<DisplayObjectRef> handlers;
+        collectKeyHandlers(root_, handlers);
+        for (const DisplayObjectRef& obj : handlers) {
+            if (!alive(obj)) {
+                continue; // removed by a handler called before it
+            }
+            const KeyHandler handler = obj->keyHandler(); // a copy: the handler may replace itself
+            if (handler && handler(press)) {
+                return true;
+            }
+        }
+    }
+    if (target) {
+        target->onKey(press.key);
+        return true;
+    }
+    return false;
 }
 
 std::vector<Stage::VisibleObject> Stage::visibleObjects() const {

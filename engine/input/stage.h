@@ -11,8 +11,6 @@
 
 namespace eng {
 
-enum class Key { Return, Backspace, Delete, Left, Right, Home, End, Escape, Tab };
-
 // What receives keyboard and text input (a native-style text field).
 class TextInputTarget {
 public:
@@ -21,6 +19,9 @@ public:
     virtual void onTextEditing(const std::string& utf8) = 0; // IME composition in progress ("" when done)
     virtual void onKey(Key key) = 0;
     virtual void onFocusLost() = 0;
+    // Whether the key is the input's own (editing, submitting); the others go to the screen's key handlers
+    // first and come back to onKey only when none takes them.
+    virtual bool takesKey(const KeyPress& /*press*/) const { return true; }
     // A password: a phone keyboard offers no suggestions for it and learns nothing from it.
     virtual bool secureEntry() const { return false; }
 };
@@ -30,6 +31,9 @@ public:
 // them.
 //
 // Dispatch rules (what widgets can rely on):
+// - Only the canvas is aimed at: a touch that begins outside it (in a letterbox band, where a closed panel
+//   may rest in view) is not delivered at all, in none of its phases. One that begins on the canvas is
+//   followed wherever the finger goes.
 // - Began: offered to the objects under the point that have a touch listener, topmost first (hidden, fully
 //   transparent and masked-away objects are skipped). The first whose handler returns true claims the touch
 //   and receives every later phase of it wherever the finger goes (focus). Returning false lets it fall
@@ -72,7 +76,12 @@ public:
     bool keyboardActive() const { return keyboardFocus() != nullptr; }
     void dispatchText(const std::string& utf8);
     void dispatchEditing(const std::string& utf8);
-    void dispatchKey(Key key);
+    // A key: to the focused input when it takes it, otherwise to the visible objects with a key handler,
+    // topmost first (the overlay layer over the screens, later children over earlier ones), and back to the
+    // focused input when none takes it. Dropped while blocked, except by the focused input. True when someone
+    // took it.
+    bool dispatchKey(KeyPress press);
+    bool dispatchKey(Key key) { return dispatchKey(KeyPress{key, false}); }
 
     // Every visible object with its clipped canvas bounds, bottom to top (for `dump`, `expect`, taps on
     // texts).

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/geometry.h"
+#include "engine/input/key.h"
 
 #include <functional>
 

@@ -338,8 +338,9 @@ void HttpEngine::pump() {
     }
 }
 
-void HttpEngine::wait(long) {
+bool HttpEngine::wait(long) {
     // Nothing to wait on inside a page: its events arrive between frames.
+    return !ready_.empty();
 }
 
 void HttpEngine::cancel(std::uint64_t id) {

@@ -37,7 +37,7 @@ public:
     void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                         std::weak_ptr<const void> owner);
     void pump();
-    void wait(long maxWaitMs);
+    bool wait(long maxWaitMs);
     std::size_t inFlight() const { return active_.size() + ready_.size(); }
     void cancel(std::uint64_t id);
     void cancelAll();

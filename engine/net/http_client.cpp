@@ -49,8 +49,8 @@ void HttpClient::pump() {
     engine_->pump();
 }
 
-void HttpClient::wait(long maxWaitMs) {
-    engine_->wait(maxWaitMs);
+bool HttpClient::wait(long maxWaitMs) {
+    return engine_->wait(maxWaitMs);
 }
 
 std::size_t HttpClient::inFlight() const {

@@ -101,9 +101,10 @@ public:
     void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                         std::weak_ptr<const void> owner = {});
     void pump(); // non-blocking; runs due completions on the calling thread. Called once a frame.
-    // Sleeps until a transfer has something to do or maxWaitMs passed; runs no completion. For loops that
-    // have nothing else to do between pumps (tests, headless idling).
-    void wait(long maxWaitMs);
+    // Sleeps until a transfer has something to do or maxWaitMs passed, and moves what came; runs no
+    // completion. True when a completion is ready for the next pump. For loops that have nothing else to do
+    // between pumps (the frame loop at rest, tests, headless idling).
+    bool wait(long maxWaitMs);
     std::size_t inFlight() const; // requests + downloads not yet completed
     void cancelAll();
     const std::string& tempDir() const;

@@ -73,6 +73,7 @@ void HttpEngine::start(std::unique_ptr<Transfer> transfer, bool prepared) {
     }
     const std::uint64_t id = transfer->handle()->id();
     active_.emplace(id, std::move(transfer));
+    ++started_;
 }
 
 HttpResponse HttpEngine::getBlocking(const std::string& url, long timeoutMs) {
@@ -141,6 +142,7 @@ bool HttpEngine::takeEnded(std::vector<std::unique_ptr<Transfer>>& finished) {
 void HttpEngine::pump() {
     // Completions may send, cancel or pump again: they run from a list of our own.
     std::vector<std::unique_ptr<Transfer>> finished = collectFinished();
+    const std::uint64_t startedBefore = started_;
     for (std::unique_ptr<Transfer>& transfer : finished) {
         HttpRequestHandle& handle = *transfer->handle();
         if (handle.cancelled_) {
@@ -149,13 +151,41 @@ void HttpEngine::pump() {
         handle.done_ = true;
         transfer->deliver();
     }
+    if (started_ != startedBefore) {
+        sendStarted();
+    }
 }
 
-void HttpEngine::wait(long maxWaitMs) {
-    if (!multi_ || active_.empty() || !ready_.empty() || maxWaitMs <= 0) {
-        return;
+void HttpEngine::sendStarted() {
+    // What completions have just started goes out now, not a pump later: in a chain of downloads each one
+    // waits for its answer only. Ended transfers stay queued in the multi handle for the next pump.
+    constexpr int maxRounds = 4;
+    for (int round = 0; round < maxRounds && multi_ && !active_.empty(); ++round) {
+        int running = 0;
+        curl_multi_perform(multi_.get(), &running);
+        int ready = 0;
+        if (running == 0 || curl_multi_poll(multi_.get(), nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) {
+            break;
+        }
     }
-    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)), nullptr);
+}
+
+bool HttpEngine::wait(long maxWaitMs) {
+    if (!ready_.empty()) {
+        return true;
+    }
+    if (!multi_ || active_.empty()) {
+        return false;
+    }
+    if (maxWaitMs > 0) {
+        curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)),
+                        nullptr);
+    }
+    // Moving the bytes that came keeps transfers going while the caller sleeps on; whether one ended is what
+    // tells the caller to pump.
+    int running = 0;
+    curl_multi_perform(multi_.get(), &running);
+    return static_cast<std::size_t>(running) < active_.size();
 }
 
 void HttpEngine::forget(Transfer& transfer) {

@@ -30,7 +30,7 @@ public:
     void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                         std::weak_ptr<const void> owner);
     void pump();
-    void wait(long maxWaitMs);
+    bool wait(long maxWaitMs);
     std::size_t inFlight() const { return active_.size() + ready_.size(); }
     void cancel(std::uint64_t id);
     void cancelAll();
@@ -41,6 +41,7 @@ private:
     // Hands a prepared transfer to libcurl, or queues its failure for the next pump.
     void start(std::unique_ptr<Transfer> transfer, bool prepared);
     std::vector<std::unique_ptr<Transfer>> collectFinished();
+    void sendStarted();
     // Moves the transfers libcurl has ended into `finished`, or hands them back to libcurl when they are to
     // go out again; true when one was handed back.
     bool takeEnded(std::vector<std::unique_ptr<Transfer>>& finished);
@@ -51,6 +52,7 @@ private:
     TransferSettings settings_;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> active_;
     std::vector<std::unique_ptr<Transfer>> ready_;
+    std::uint64_t started_{0}; // transfers handed to libcurl so far
 };
 
 } // namespace eng::detail

@@ -11,41 +11,15 @@
 namespace eng {
 namespace {
 
-// Where Debian and other common layouts keep the faces we need; SOGGIORNO_FONT_DIR (if set) is looked at
-// first.
-const std::vector<std::string>& fontDirs() {
-    static const std::vector<std::string> dirs = [] {
-        std::vector<std::string> d;
-        if (const char* env = std::getenv("SOGGIORNO_FONT_DIR"); env != nullptr && *env != '\0') {
-            d.emplace_back(env);
-        }
-        for (const char* dir :
-             {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-              "/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/truetype/ipafont-gothic",
-              "/usr/share/fonts/truetype", "/usr/local/share/fonts"}) {
-            d.emplace_back(dir);
-        }
-        return d;
-    }();
-    return dirs;
-}
-
-std::string findFont(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        for (const std::string& dir : fontDirs()) {
-            std::error_code ec;
-            const std::string path = dir + "/" + name;
-            if (std::filesystem::is_regular_file(path, ec)) {
-                return path;
-            }
-        }
-    }
-    return {};
-}
-
-bool opens(const std::string& path) {
-    FontPtr f{TTF_OpenFont(path.c_str(), 16)};
+bool opens(const FontFace& face) {
+    FontPtr f{TTF_OpenFontIndex(face.path.c_str(), 16, face.index)};
     return f != nullptr;
+}
+
+// The faces of a chain that the rasteriser can open.
+std::vector<FontFace> usable(std::vector<FontFace> faces) {
+    std::erase_if(faces, [](const FontFace& face) { return !opens(face); });
+    return faces;
 }
 
 bool isSpace(char32_t cp) {
@@ -93,20 +67,17 @@ FontLibrary::FontLibrary() {
         return;
     }
     ttfReady_ = true;
-    const std::string latin = findFont({"DejaVuSans.ttf"});
-    const std::string latinBold = findFont({"DejaVuSans-Bold.ttf"});
-    const std::string japanese = findFont({"ipagp.ttf", "ipag.ttf", "fonts-japanese-gothic.ttf"});
-    if (!latin.empty() && opens(latin)) {
-        regular_.push_back({latin, false});
-        bold_.push_back(!latinBold.empty() && opens(latinBold) ? Face{latinBold, false} : Face{latin, true});
-    }
-    if (!japanese.empty() && opens(japanese)) {
-        regular_.push_back({japanese, false});
-        bold_.push_back({japanese, true});
+    FontChains chains = findFontChains();
+    regular_ = usable(std::move(chains.regular));
+    bold_ = usable(std::move(chains.bold));
+    if (bold_.empty()) {
+        for (const FontFace& face : regular_) {
+            bold_.push_back({face.path, face.index, true});
+        }
     }
     if (regular_.empty()) {
         console(
-            "text: no usable font found (DejaVu Sans and IPA P Gothic are expected); texts will not show");
+            "text: no usable font found (DejaVu Sans and a Japanese face are expected); texts will not show");
     }
 }
 
@@ -132,19 +103,20 @@ void FontLibrary::fetchMissingFace() {
 }
 
 void FontLibrary::addFetchedFace(const std::string& path) {
-    if (path.empty() || !opens(path)) {
+    const FontFace face{path, 0, false};
+    if (path.empty() || !opens(face)) {
         console("text: the face " + fetchName_ + " could not be fetched; some texts show boxes");
         return;
     }
-    regular_.push_back({path, false});
-    bold_.push_back({path, true});
+    regular_.push_back(face);
+    bold_.push_back({path, 0, true});
     // Code points first resolved without the new face are looked up again, and texts laid out again.
     regularCoverage_.clear();
     boldCoverage_.clear();
     ++generation_;
 }
 
-const std::vector<FontLibrary::Face>& FontLibrary::chain(FontWeight weight) const {
+const std::vector<FontFace>& FontLibrary::chain(FontWeight weight) const {
     return weight == FontWeight::Bold ? bold_ : regular_;
 }
 
@@ -160,7 +132,7 @@ TTF_Font* FontLibrary::font(FontWeight weight, int face, int pixelSize) {
     if (fonts_.size() >= maxOpenFonts) {
         fonts_.clear(); // no caller keeps a font across calls, so starting afresh is safe
     }
-    FontPtr f{TTF_OpenFont(faces[face].path.c_str(), pixelSize)};
+    FontPtr f{TTF_OpenFontIndex(faces[face].path.c_str(), pixelSize, faces[face].index)};
     if (!f) {
         return nullptr;
     }
@@ -213,18 +185,14 @@ std::vector<TextRun> FontLibrary::split(std::string_view text, FontWeight weight
 }
 
 FontMetrics FontLibrary::metrics(FontWeight weight, int pixelSize) {
+    // The first face's line box: a fallback face with a taller one (a CJK face's) would otherwise make every
+    // line of every language taller; its glyphs stand on the same baseline and fit the box.
     FontMetrics m;
-    const int count = static_cast<int>(chain(weight).size());
-    for (int i = 0; i < count; ++i) {
-        if (TTF_Font* f = font(weight, i, pixelSize)) {
-            m.ascent = std::max(m.ascent, TTF_FontAscent(f));
-            m.descent = std::max(m.descent, -TTF_FontDescent(f));
-            if (i == 0) {
-                m.lineSkip = TTF_FontLineSkip(f);
-            }
-        }
+    if (TTF_Font* f = font(weight, 0, pixelSize)) {
+        m.ascent = TTF_FontAscent(f);
+        m.descent = -TTF_FontDescent(f);
+        m.lineSkip = std::max(TTF_FontLineSkip(f), m.ascent + m.descent);
     }
-    m.lineSkip = std::max(m.lineSkip, m.ascent + m.descent);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/text.h"
+#include "engine/render/font_lookup.h"
 #include "engine/render/sdl_handles.h"
 
 #include <cstdint>
@@ -25,9 +26,11 @@ struct FontMetrics {
     int lineSkip{0}; // distance between baselines
 };
 
-// The system fonts with per-run glyph fallback: DejaVu Sans (Latin, Cyrillic) first, then IPA P Gothic
-// (Japanese; bold is synthesised). A code point that no face has goes to the first face, which draws its
-// missing-glyph box. One library per process; fonts open lazily per pixel size.
+// The system fonts with per-run glyph fallback, found by family through fontconfig (font_lookup.h): DejaVu
+// Sans (Latin, Cyrillic) first, then a Japanese face (Noto Sans CJK JP with its own bold, or IPA P Gothic
+// with bold synthesised). A code point that no face has goes to the first face, which draws its
+// missing-glyph box. The first face's ascent and descent are every line's: the others are placed on its
+// baseline. One library per process; fonts open lazily per pixel size.
 class FontLibrary {
 public:
     static FontLibrary& instance();
@@ -57,20 +60,16 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
-    struct Face {
-        std::string path;
-        bool syntheticBold{false};
-    };
     FontLibrary();
-    const std::vector<Face>& chain(FontWeight weight) const;
+    const std::vector<FontFace>& chain(FontWeight weight) const;
     TTF_Font* font(FontWeight weight, int face, int pixelSize);
     int faceFor(FontWeight weight, char32_t cp);
     void fetchMissingFace();
     void addFetchedFace(const std::string& path);
 
     bool ttfReady_{false};
-    std::vector<Face> regular_;
-    std::vector<Face> bold_;
+    std::vector<FontFace> regular_;
+    std::vector<FontFace> bold_;
     std::map<std::tuple<int, int, int>, FontPtr> fonts_; // (weight, face, pixel size)
     std::unordered_map<char32_t, int> regularCoverage_;
     std::unordered_map<char32_t, int> boldCoverage_;

@@ -4,10 +4,12 @@
 #include "engine/net/download_file.h"
 #include "engine/render/cache_trim.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/picture_check.h"
 
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace eng {
 namespace {
@@ -34,6 +36,37 @@ FileStamp stamp(const std::string& path) {
     return s;
 }
 
+// No picture we draw comes near this; a larger file is refused unread.
+constexpr uintmax_t maxPictureFileBytes{32u << 20};
+
+std::string readWhole(const std::string& path, uintmax_t size) {
+    std::ifstream file{path, std::ios::binary};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    return bytes;
+}
+
+// The picture decoded from the very bytes that were checked, by the decoder of the format they were checked
+// as; nullptr when refused (the reason in `refusal`) or when decoding fails.
+SurfacePtr decodeChecked(const std::string& path, std::string& refusal) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxPictureFileBytes) {
+        refusal =
+            ec ? "cannot be read" : "file larger than " + std::to_string(maxPictureFileBytes) + " bytes";
+        return nullptr;
+    }
+    const std::string bytes = readWhole(path, size);
+    const PictureCheck check = checkPicture(bytes);
+    if (!check.ok) {
+        refusal = check.refusal;
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return SurfacePtr{IMG_LoadTyped_RW(source, 1, check.format == PictureFormat::Png ? "PNG" : "JPG")};
+}
+
 } // namespace
 
 void ImageCache::setDirs(std::string imagesDir, std::string tempDir) {
@@ -48,11 +81,13 @@ void ImageCache::load(Entry& e, const std::string& path) {
     e.texture.reset();
     e.bytes = 0;
     e.ok = false;
-    SurfacePtr surface{IMG_Load(path.c_str())};
+    e.refusal.clear();
+    SurfacePtr surface = decodeChecked(path, e.refusal);
     if (!surface) {
         return;
     }
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    ++created_;
     if (!e.texture) {
         return;
     }
@@ -113,7 +148,7 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
         Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
         if (!e.ok && !e.reported) {
             e.reported = true;
-            console("image not loaded: " + file);
+            console(notLoadedLine(file, e));
         }
         return e.ok ? &e.info : nullptr;
     }
@@ -122,7 +157,7 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
         e.reported = false;
     } else if (!e.reported) {
         e.reported = true;
-        console("image not loaded: " + file);
+        console(notLoadedLine(file, e));
     }
     return e.ok ? &e.info : nullptr;
 }
@@ -137,6 +172,10 @@ void ImageCache::fetchVariant(const std::string& name, const std::string& key) {
             entries_.erase(key); // looked up afresh on its next use
         }
     });
+}
+
+std::string ImageCache::notLoadedLine(const std::string& file, const Entry& e) {
+    return "image not loaded: " + file + (e.refusal.empty() ? "" : " (refused: " + e.refusal + ")");
 }
 
 void ImageCache::trim(uint64_t frame) {

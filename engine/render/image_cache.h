@@ -42,6 +42,9 @@ public:
     void setVariantFetcher(VariantFetcher fetcher) { fetcher_ = std::move(fetcher); }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
+    // Textures made so far: a new texture may take the address of a freed one, so a frame that looks the
+    // same by its texture pointers is the same only when this has not moved.
+    uint64_t created() const { return created_; }
 
     static constexpr size_t budgetBytes = 96u << 20;
     static constexpr uint64_t recheckFrames = 30;
@@ -57,7 +60,9 @@ private:
         uint64_t checkedFrame{0};
         uint64_t usedFrame{0};
         size_t bytes{0};
+        std::string refusal; // why the picture check refused the file, when it did
     };
+    static std::string notLoadedLine(const std::string& file, const Entry& e);
     Entry& lookup(const std::string& key, const std::string& path, bool recheck, uint64_t frame);
     void load(Entry& e, const std::string& path);
     void fetchVariant(const std::string& name, const std::string& key);
@@ -71,6 +76,7 @@ private:
     std::unordered_map<std::string, bool> askedVariants_;
     std::shared_ptr<int> alive_{std::make_shared<int>(0)};
     size_t bytes_{0};
+    uint64_t created_{0};
 };
 
 } // namespace eng

@@ -43,27 +43,49 @@ void Renderer::releaseTextures() {
 }
 
 void Renderer::renderFrame(const DisplayObject& root, bool paint) {
+    drawFrame(root, paint ? Paint::Always : Paint::Never);
+}
+
+bool Renderer::renderFrameIfChanged(const DisplayObject& root) {
+    return drawFrame(root, Paint::IfChanged);
+}
+
+bool Renderer::drawFrame(const DisplayObject& root, Paint mode) {
     ++frame_;
     drawCalls_ = 0;
-    paint_ = paint;
     pixels_ = canvasToPixels();
+    const SDL_Rect area = targetArea();
+    area_ = {area.x, area.y, area.w, area.h};
+    frameScale_ = deviceScale();
+    frameHiRes_ = useHiResVariant(frameScale_, hiResThreshold_);
     clips_.clear();
-    applyClip();
-    if (paint_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    clipEmpty_ = false;
+    list_.clear();
     root.draw(*this, Affine{}, 1);
     images_.trim(frame_);
     if (frame_ % 60 == 0) {
         texts_.trim(frame_);
         shapes_.trim(frame_);
     }
+    const uint64_t textures = images_.created() + texts_.created() + shapes_.created();
+    if (mode == Paint::Never) {
+        return false;
+    }
+    if (mode == Paint::IfChanged && !repaint_ && textures == shownTextures_ && list_ == shown_) {
+        return false;
+    }
+    list_.paint(renderer_);
+    ++painted_;
+    shown_.swap(list_);
+    shownTextures_ = textures;
+    repaint_ = false;
+    return true;
 }
 
 Renderer::Stats Renderer::stats() const {
     Stats s;
     s.frames = frame_;
+    s.paintedFrames = painted_;
     s.drawCalls = drawCalls_;
     s.imageTextures = images_.size();
     s.textTextures = texts_.size();
@@ -83,11 +105,7 @@ Vec2 Renderer::imagePixelSize(const std::string& file, ImageSource source) {
 }
 
 bool Renderer::culled(const Rect& pixelBounds) const {
-    SDL_Rect area = targetArea();
-    if (!clips_.empty()) {
-        const PixelRect& c = clips_.back();
-        area = {c.x, c.y, c.w, c.h};
-    }
+    const PixelRect& area = clips_.empty() ? area_ : clips_.back();
     return pixelBounds.x >= static_cast<float>(area.x + area.w) ||
            pixelBounds.y >= static_cast<float>(area.y + area.h) ||
            pixelBounds.x + pixelBounds.w <= static_cast<float>(area.x) ||
@@ -103,17 +121,14 @@ void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h,
         return;
     }
     ++drawCalls_;
-    if (!paint_) {
-        return;
-    }
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, a);
     Uint32 format = 0;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, &format, nullptr, &tw, &th);
+    DrawCommand cmd;
+    cmd.texture = texture;
+    cmd.tint = {tint.r, tint.g, tint.b, a};
     // An opaque picture drawn fully opaque is a plain copy, much faster in software than a blend.
-    SDL_SetTextureBlendMode(texture, a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_NONE
-                                                                                  : SDL_BLENDMODE_BLEND);
+    cmd.blend = a != 255 || SDL_ISPIXELFORMAT_ALPHA(format);
     if (axisAligned(m)) {
         float x0 = m.tx, y0 = m.ty, dw = m.a * w, dh = m.d * h;
         int flip = SDL_FLIP_NONE;
@@ -133,12 +148,10 @@ void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h,
         if (dst.w <= 0 || dst.h <= 0) {
             return;
         }
-        if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        }
+        cmd.op = DrawCommand::Op::Copy;
+        cmd.flip = static_cast<std::uint8_t>(flip);
+        cmd.x = dst.x, cmd.y = dst.y, cmd.w = dst.w, cmd.h = dst.h;
+        list_.add(cmd);
         return;
     }
     const float sx = std::hypot(m.a, m.b);
@@ -146,27 +159,22 @@ void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h,
     const float det = m.a * m.d - m.b * m.c;
     if (sx > 0 && sy > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-3f * sx * sy) {
         // Rotation and scale without shear: one rotated copy.
-        const double angle = std::atan2(m.b, m.a) * 180.0 / pi;
         const Vec2 centre = m.apply({w / 2, h / 2});
         const float dw = sx * w, dh = sy * h;
-        const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
-        const SDL_FPoint pivot{dw / 2, dh / 2};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &pivot,
-                          det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        cmd.op = DrawCommand::Op::Rotated;
+        cmd.angle = static_cast<float>(std::atan2(m.b, m.a) * 180.0 / pi);
+        cmd.flip = static_cast<std::uint8_t>(det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        cmd.x = centre.x - dw / 2, cmd.y = centre.y - dh / 2, cmd.w = dw, cmd.h = dh;
+        list_.add(cmd);
         return;
     }
     // Sheared (rotation inside a non-uniform scale): two textured triangles.
-    const SDL_Color c{tint.r, tint.g, tint.b, a};
+    cmd.op = DrawCommand::Op::Triangles;
     const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i] = {{p[i].x, p[i].y}, c, uv[i]};
+        cmd.px[i] = p[i].x, cmd.py[i] = p[i].y;
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    list_.add(cmd);
 }
 
 void Renderer::fillPixelRect(const SDL_FRect& r, Color c, float alpha) {
@@ -179,13 +187,13 @@ void Renderer::fillPixelRect(const SDL_FRect& r, Color c, float alpha) {
         return;
     }
     ++drawCalls_;
-    if (!paint_) {
-        return;
-    }
+    DrawCommand cmd;
+    cmd.op = DrawCommand::Op::Fill;
     // Opaque fills are plain copies, which the software renderer does much faster than blending.
-    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    cmd.blend = a != 255;
+    cmd.tint = {c.r, c.g, c.b, a};
+    cmd.x = dst.x, cmd.y = dst.y, cmd.w = dst.w, cmd.h = dst.h;
+    list_.add(cmd);
 }
 
 void Renderer::drawImage(const std::string& file, ImageSource source, const Affine& t, float w, float h,
@@ -195,7 +203,7 @@ void Renderer::drawImage(const std::string& file, ImageSource source, const Affi
         return;
     }
     const ImageTexture* info =
-        images_.get(file, source, source == ImageSource::Resource && hiResActive(), frame_);
+        images_.get(file, source, source == ImageSource::Resource && frameHiRes_, frame_);
     if (info != nullptr) {
         drawQuad(info->texture, m, w, h, Color{}, alpha);
     }
@@ -280,7 +288,7 @@ void Renderer::drawTextLayout(const TextLayout& layout, Color color, const Affin
     if (clipEmpty_ || layout.lines.empty()) {
         return;
     }
-    const float scale = deviceScale();
+    const float scale = frameScale_;
     // Rasterised at the pixel size it is shown at, so text stays crisp at any device scale.
     const int px = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 1000);
     const float a = alpha * static_cast<float>(color.a) / 255;
@@ -327,17 +335,15 @@ void Renderer::popClip() {
 void Renderer::applyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        if (paint_) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-        }
+        list_.setClip(0, 0, -1, -1);
         return;
     }
     const PixelRect& c = clips_.back();
     // SDL treats an empty clip rectangle as "no clipping", so an empty clip skips drawing instead.
     clipEmpty_ = c.w <= 0 || c.h <= 0;
-    if (!clipEmpty_ && paint_) {
-        const SDL_Rect r{c.x, c.y, c.w, c.h};
-        SDL_RenderSetClipRect(renderer_, &r);
+    if (!clipEmpty_) {
+        list_.setClip(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                      static_cast<float>(c.h));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/display_object.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/render_context.h"
@@ -51,6 +52,11 @@ public:
     // of the frame drawn last (call it before present()). With paint false the frame is walked as if drawn
     // (images and texts are loaded, missing files reported) but no pixel is touched: cheap headless frames.
     void renderFrame(const DisplayObject& root, bool paint = true);
+    // Walks the tree and paints only when the frame differs from the one painted last (or repaint() asked
+    // for it); true when it painted, and only then is there anything to present().
+    bool renderFrameIfChanged(const DisplayObject& root);
+    // The next renderFrameIfChanged() paints even an unchanged frame (the window was exposed or resized).
+    void repaint() { repaint_ = true; }
     virtual void present() = 0;
     virtual bool writeCanvasPng(const std::string& path) = 0;
 
@@ -67,7 +73,8 @@ public:
 
     struct Stats {
         uint64_t frames{0};
-        uint64_t drawCalls{0}; // in the frame drawn last
+        uint64_t paintedFrames{0}; // frames whose pixels were painted (the rest were equal to the one shown)
+        uint64_t drawCalls{0};     // in the frame drawn last
         size_t imageTextures{0};
         size_t textTextures{0};
         size_t shapeTextures{0};
@@ -101,6 +108,8 @@ private:
     struct PixelRect {
         int x{0}, y{0}, w{0}, h{0};
     };
+    enum class Paint { Never, Always, IfChanged };
+    bool drawFrame(const DisplayObject& root, Paint mode);
     void applyClip();
     bool culled(const Rect& pixelBounds) const;
     void drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha);
@@ -116,7 +125,15 @@ private:
     Affine pixels_;
     std::vector<PixelRect> clips_;
     bool clipEmpty_{false};
-    bool paint_{true};
+    // Fixed for the frame being drawn: the target's area, the pixels per unit and the "@2" choice.
+    PixelRect area_;
+    float frameScale_{1};
+    bool frameHiRes_{false};
+    DrawList list_;  // the frame being drawn
+    DrawList shown_; // the frame painted last
+    uint64_t shownTextures_{0};
+    uint64_t painted_{0};
+    bool repaint_{true};
 };
 
 } // namespace eng

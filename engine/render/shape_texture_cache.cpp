@@ -64,6 +64,7 @@ SDL_Texture* ShapeTextureCache::roundRect(int widthPx, int heightPx, float radiu
         SurfacePtr s = drawRoundRect(w, h, static_cast<float>(rq) / 4, static_cast<float>(sq) / 4);
         if (s) {
             e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            ++created_;
         }
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
@@ -81,6 +82,7 @@ SDL_Texture* ShapeTextureCache::white() {
         if (s) {
             SDL_FillRect(s.get(), nullptr, 0xFFFFFFFFu);
             white_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            ++created_;
         }
         if (white_) {
             SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);

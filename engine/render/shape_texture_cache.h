@@ -20,6 +20,9 @@ public:
     void clear() { entries_.clear(), white_.reset(), bytes_ = 0; }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
+    // Textures made so far: a new texture may take the address of a freed one, so a frame that looks the
+    // same by its texture pointers is the same only when this has not moved.
+    uint64_t created() const { return created_; }
 
     static constexpr int maxSide = 4096;
     static constexpr uint64_t keepFrames = 600;
@@ -34,6 +37,7 @@ private:
     std::map<std::tuple<int, int, int, int>, Entry> entries_;
     TexturePtr white_;
     size_t bytes_{0};
+    uint64_t created_{0};
 };
 
 } // namespace eng

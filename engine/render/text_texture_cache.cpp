@@ -25,6 +25,7 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
         SurfacePtr surface = FontLibrary::instance().renderLine(line, weight, pixelSize);
         if (surface) {
             e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            ++created_;
         }
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);

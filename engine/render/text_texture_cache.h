@@ -25,6 +25,9 @@ public:
     void clear() { entries_.clear(), bytes_ = 0; }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
+    // Textures made so far: a new texture may take the address of a freed one, so a frame that looks the
+    // same by its texture pointers is the same only when this has not moved.
+    uint64_t created() const { return created_; }
 
     static constexpr uint64_t keepFrames = 600;
     static constexpr size_t budgetBytes = 48u << 20;
@@ -40,6 +43,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     size_t bytes_{0};
     uint64_t generation_{0};
+    uint64_t created_{0};
 };
 
 } // namespace eng

@@ -6,16 +6,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace eng {
+namespace {
+
+// Drivers SDL falls back on when there is no display: they take a window and show it nowhere.
+bool drawsToNoScreen(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Asked for by name (SDL_VIDEODRIVER), as tests and tools do; not fallen back on.
+bool chosenByName(const std::string& driver) {
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return wanted != nullptr && SDL_strcasecmp(wanted, driver.c_str()) == 0;
+}
+
+// Nothing names a display or a video driver: SDL will probe its drivers, and the display libraries print
+// their own complaints while it does (a missing runtime folder, no socket). Those are not for the user: the
+// app says in its own line what it means.
+bool probesBlind() {
+    return SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+           SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
+}
+
+// Standard error sent nowhere for the scope's length (on desktop Linux, where the display libraries live).
+class QuietStandardError {
+public:
+    explicit QuietStandardError(bool quiet) {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (quiet) {
+            std::fflush(stderr);
+            saved_ = dup(STDERR_FILENO);
+            const int nowhere = open("/dev/null", O_WRONLY);
+            if (saved_ >= 0 && nowhere >= 0) {
+                dup2(nowhere, STDERR_FILENO);
+            }
+            if (nowhere >= 0) {
+                close(nowhere);
+            }
+        }
+#else
+        (void)quiet;
+#endif
+    }
+    ~QuietStandardError() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    [[maybe_unused]] int saved_{-1}; // used only where standard error can be redirected
+};
+
+} // namespace
 
 std::unique_ptr<Renderer> Renderer::createWindow(const RendererSetup& setup, std::string& error) {
     return WindowRenderer::create(setup, error);
 }
 
 std::unique_ptr<WindowRenderer> WindowRenderer::create(const RendererSetup& setup, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int init = 0;
+    {
+        const QuietStandardError quiet{probesBlind()};
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (init != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
+    if (drawsToNoScreen(driver) && !chosenByName(driver)) {
+        error = "only the " + driver + " video driver is available, and it shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);

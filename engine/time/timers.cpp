@@ -71,6 +71,16 @@ void Timers::update() {
     });
 }
 
+std::optional<double> Timers::nextDueMs() const {
+    std::optional<double> next;
+    for (const TimerRef& t : timers_) {
+        if (t->pending() && (!next || t->dueMs_ < *next)) {
+            next = t->dueMs_;
+        }
+    }
+    return next;
+}
+
 size_t Timers::pendingCount() const {
     return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const TimerRef& t) {
         return t->pending() && t->remaining_ != 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -36,6 +37,8 @@ public:
     // Fires every periodMs, `iterations` times (0 = until cancelled).
     TimerRef every(double periodMs, std::function<void()> fn, int iterations = 0);
     void update();
+    // When the next timer is due (clock time), if any is pending.
+    std::optional<double> nextDueMs() const;
     size_t pendingCount() const; // finite timers not yet fired or cancelled (automation `idle`)
     void cancelAll();
 

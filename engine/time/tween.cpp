@@ -159,6 +159,16 @@ size_t Animator::runningFiniteCount() const {
     }));
 }
 
+bool Animator::animating() const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [](const TweenRef& t) {
+        if (!t->running() || t->paused()) {
+            return false;
+        }
+        const DisplayObjectRef target = t->target_.lock();
+        return target && !target->removed() && (!t->endless() || target->effectivelyVisible());
+    });
+}
+
 void Animator::cancelAll() {
     for (const TweenRef& t : tweens_) {
         t->cancel();

@@ -60,6 +60,9 @@ public:
     // Advances every tween to the clock's time (paused tweens do not advance).
     void update();
     size_t runningFiniteCount() const; // for automation `idle`: running, not endless, not paused
+    // True while a tween will change something on the next frame: a finite one running (its end may do
+    // anything), or an endless one on an object that can be seen.
+    bool animating() const;
     void cancelAll();
 
     static float get(const DisplayObject& o, Prop p);

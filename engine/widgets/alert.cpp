@@ -187,6 +187,8 @@ void AlertBox::build(const std::string& title, const std::string& message,
     dim->setTouchHandler([](const TouchEvent&) { return true; });
     dim->setTapHandler([](Vec2) { return true; });
     dim->setWheelHandler([](Vec2, float) { return true; });
+    // Keys too: Escape must not take the screen under the alert back.
+    dim->setKeyHandler([](const KeyPress&) { return true; });
     insert(dim);
 
     auto panel = Group::create();

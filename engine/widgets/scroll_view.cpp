@@ -198,6 +198,11 @@ void ScrollView::onFrame() {
         wheelRestDueMs_.reset();
         reportRest();
     }
+    if (motion_.moving() && !dragTouch_) {
+        Engine::current().requestFrame(); // coasting or springing back: it moves by itself
+    } else if (wheelRestDueMs_) {
+        Engine::current().requestFrameAt(*wheelRestDueMs_);
+    }
 }
 
 } // namespace eng

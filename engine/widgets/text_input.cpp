@@ -198,7 +198,12 @@ void TextInput::onFrame() {
         focused_ = false;
         composing_.clear();
         refresh();
+        return;
     }
+    // The caret blinks: the next frame that shows a change is when it next turns on or off.
+    const double half = kBlinkPeriodMs / 2;
+    const double sinceStart = nowMs() - blinkStartMs_;
+    Engine::current().requestFrameAt(blinkStartMs_ + (std::floor(sinceStart / half) + 1) * half);
 }
 
 void TextInput::insertText(const std::string& utf8) {
@@ -247,6 +252,10 @@ void TextInput::onTextEditing(const std::string& utf8) {
     truncateUtf8(composing_, maxBytes());
     blinkStartMs_ = nowMs();
     refresh();
+}
+
+bool TextInput::takesKey(const KeyPress& press) const {
+    return !composing_.empty() || (press.key != Key::Tab && press.key != Key::Escape);
 }
 
 void TextInput::onKey(Key key) {

@@ -57,6 +57,9 @@ public:
     void onKey(Key key) override;
     bool secureEntry() const override { return secure(); }
     void onFocusLost() override;
+    // Tab and Escape are the screen's (moving between fields, closing), except while an input method
+    // composes.
+    bool takesKey(const KeyPress& press) const override;
 
     static constexpr const char* kBullet = "\xE2\x80\xA2"; // U+2022
 

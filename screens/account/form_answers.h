@@ -20,7 +20,7 @@ std::string errorCode(std::string_view answer);
 // and Japanese. Codes shown in a message line are cut after maxShownCodeBytes (at a character boundary, "..."
 // added), so an answer that is a whole page never floods the screen.
 std::string answerText(std::string_view answer, eng::XmlCharset charset);
-inline constexpr std::size_t maxShownCodeBytes{160};
+inline constexpr std::size_t maxShownCodeBytes{1024};
 std::string shownCode(std::string_view code, eng::XmlCharset charset);
 
 // ---- Login ----

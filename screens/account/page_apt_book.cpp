@@ -192,7 +192,7 @@ void drawForm(const StateRef& state, eng::Group& screen) {
         bottom = drawGuestForm(*form, state->guest, formTop, formInputCallback);
         addGuestChecks(state->check, state->guest);
     }
-    state->message = createMessageLine(screen, bottom + messageGap, MessageLine::Height::Grows);
+    state->message = createMessageLine(screen, bottom + messageGap, submitAreaTop - messageButtonGap);
     state->submit.emplace(screen, "BOOK NOW!", [weak] { pressBook(weak); });
     state->submit->showButton();
 }
@@ -214,7 +214,7 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
         estate::readStayQuote(root ? root->child(estate::stayQuotePosition) : eng::XmlNode::absent());
     drawPriceBar(*screen, quote.deposit);
     if (!quote.isAvailable()) {
-        state->message = createMessageLine(*screen, formTop + 40, MessageLine::Height::Grows);
+        state->message = createMessageLine(*screen, formTop + 40, eng::canvasHeight - messageButtonGap);
         state->message->setText("Not Available");
         return;
     }

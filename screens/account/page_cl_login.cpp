@@ -116,7 +116,7 @@ eng::GroupRef create() {
     state->form = form;
     const float formBottom = drawForm(*state, *form, top, weak);
 
-    state->message = createMessageLine(*screen, formBottom + messageGap, MessageLine::Height::TwoLines);
+    state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
     if (!app.clConfig.lastError.empty()) {
         state->message->setText(app.clConfig.lastError);
         app.clConfig.lastError.clear(); // shown once

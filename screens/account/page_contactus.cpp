@@ -65,7 +65,6 @@ float drawForm(const StateRef& state, eng::Group& form, float top) {
 
 // Whatever the outcome: the message, the form and the button gone (no retry on this visit), and in 3 s back.
 void answered(ContactScreen& state, bool accepted) {
-    state.message->setText(accepted ? receivedText : failedText);
     if (accepted) {
         ctx().clConfig.selectedEstates.clear(); // the header shows the new count from the next screen on
     }
@@ -73,6 +72,9 @@ void answered(ContactScreen& state, bool accepted) {
         form->removeSelf();
     }
     state.submit->remove();
+    // With the button gone, the message may take the space down to the foot of the screen.
+    state.message->setAreaBottom(eng::canvasHeight - messageButtonGap);
+    state.message->setText(accepted ? receivedText : failedText);
     timedScreenChange("contactReturn", returnTarget(), eng::Effect::CrossFade, returnMs);
 }
 
@@ -130,7 +132,7 @@ eng::GroupRef create() {
     state->form = form;
     const float formBottom = drawForm(state, *form, top + formGap);
 
-    state->message = createMessageLine(*screen, formBottom + messageGap, MessageLine::Height::TwoLines);
+    state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
     state->submit.emplace(*screen, "Submit", [weak] { submitIfValid(weak, sendContact); });
     state->submit->showButton();
     return screen;

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/loading.h"
 #include "app/navigation.h"
+#include "app/picture_download.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 
@@ -119,9 +120,8 @@ void PhotoStrip::fetchFrom(std::size_t index) {
 
 void PhotoStrip::arrived(std::size_t index, const eng::DownloadResult& result) {
     download_.reset();
-    if (result.isError) {
-        eng::console("Network error - download failed");
-        return;
+    if (!pictureArrived(result)) {
+        return; // the slot keeps turning
     }
     if (!estate::stillShown(ticket_) || index >= slots_.size()) {
         return;

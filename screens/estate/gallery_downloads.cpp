@@ -1,5 +1,6 @@
 #include "screens/estate/gallery_downloads.h"
 
+#include "app/picture_download.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 
@@ -61,8 +62,7 @@ void GalleryDownloads::fetch(std::size_t index) {
 
 void GalleryDownloads::ended(std::size_t index, const eng::DownloadResult& result) {
     download_.reset();
-    if (result.isError) {
-        eng::console("Network error - download failed");
+    if (!pictureArrived(result)) {
         stopped_ = true;
         return;
     }

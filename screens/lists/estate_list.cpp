@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/loading.h"
 #include "app/navigation.h"
+#include "app/picture_download.h"
 #include "app/shared_controls.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
@@ -10,7 +11,6 @@
 #include "engine/engine.h"
 #include "screens/lists/estate_list_request.h"
 #include "screens/lists/list_counter.h"
-#include "screens/lists/thumbnail_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,9 +202,9 @@ bool EstateList::loadImgIfExists(ImageRecord& record) {
     if (!file || !eng::Engine::exists()) {
         return false;
     }
-    // A file that is no picture (an error page kept by an earlier run) counts as no file: it is fetched
-    // again.
-    if (!isPictureFile(std::filesystem::path{eng::Engine::current().http().tempDir()} / *file)) {
+    // A file that is no picture we decode (an error page kept by an earlier run, a refused picture) counts
+    // as no file: it is fetched again.
+    if (!cachedPictureUsable(eng::Engine::current().http().tempDir() + "/" + *file)) {
         return false;
     }
     setImgProps(eng::Image::create(*file, thumbnailSize.x, thumbnailSize.y, eng::ImageSource::Temp), record);
@@ -277,9 +277,9 @@ void EstateList::imgLoaded(std::size_t i, float offset, std::uint64_t drawSerial
     if (!row || row->removed()) {
         return;
     }
-    // An answer that is no picture (an error page) fails like a download that never came.
-    if (!isPictureFile(result.path)) {
-        eng::console("Network error - download failed");
+    // An answer that is no picture we decode (an error page, a refused picture) fails like a download that
+    // never came: the placeholder keeps turning.
+    if (!pictureArrived(result)) {
         return;
     }
     auto image =

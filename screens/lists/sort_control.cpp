@@ -98,6 +98,15 @@ void SortControl::buildPanel(eng::Group& screen) {
     panel->yScale = closedScale;
     panel->alpha = 0;
     panel->isVisible = false;
+    // Desktop: Escape closes the open drop-down (a closed one is hidden and is offered no keys).
+    panel->setKeyHandler([weak = weak_from_this()](const eng::KeyPress& press) {
+        const auto control = weak.lock();
+        if (press.key != eng::Key::Escape || !control || !control->open_) {
+            return false;
+        }
+        control->close();
+        return true;
+    });
     screen.insert(panel);
     panel_ = panel;
     markCurrentChoice();

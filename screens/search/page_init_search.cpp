@@ -252,8 +252,19 @@ void drawSearchButton(eng::Group& screen, const FormRef& form) {
 
 void drawZonePanel(eng::Group& screen, const FormRef& form) {
     const size_t chosen = static_cast<size_t>(std::max(1, ctx().clConfig.selectedZoneIndex) - 1);
-    screen.insert(buildZonePanel(form->zoneMenu, ctx().zoneList(), {leftMargin, zonePanelTop}, chosen,
-                                 [form](size_t index) { chooseZone(form, index); }));
+    auto panel = buildZonePanel(form->zoneMenu, ctx().zoneList(), {leftMargin, zonePanelTop}, chosen,
+                                [form](size_t index) { chooseZone(form, index); });
+    // Desktop: Escape folds the open menu (a folded one is hidden and is offered no keys).
+    std::weak_ptr<SearchForm> weakForm = form;
+    panel->setKeyHandler([weakForm](const eng::KeyPress& press) {
+        const auto shown = weakForm.lock();
+        if (press.key != eng::Key::Escape || !shown || !shown->zoneMenu.open) {
+            return false;
+        }
+        closeZoneMenu(shown->zoneMenu);
+        return true;
+    });
+    screen.insert(panel);
 }
 
 } // namespace

@@ -110,15 +110,16 @@ std::vector<ListedEstate> findEstates(PageContext& context, const ListRequest& r
     const auto calendar = context.store.seasonCalendar();
     const auto taken =
         context.store.estatesTakenDuring(request.stay.stay.checkIn, request.stay.stay.checkOut);
+    const auto pricings = context.store.pricings();
     std::vector<ListedEstate> found{};
     for (auto& summary : context.store.estateSummaries(request.lang)) {
         const auto position = favouritePosition(request, summary.id);
-        const auto pricing = position ? context.store.pricing(summary.id) : std::nullopt;
-        if (!pricing) {
+        const auto pricing = pricings.find(summary.id);
+        if (!position || pricing == pricings.end()) {
             continue;
         }
-        const Quote quote{
-            computeQuote(request.stay.stay, *pricing, calendar, taken.count(summary.id) == 0, context.today)};
+        const Quote quote{computeQuote(request.stay.stay, pricing->second, calendar,
+                                       taken.count(summary.id) == 0, context.today)};
         if (matches(request, summary, quote)) {
             found.push_back({std::move(summary), quote, *position});
         }

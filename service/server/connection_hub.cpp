@@ -24,6 +24,11 @@ constexpr std::string_view kContinue{"HTTP/1.1 100 Continue\r\n\r\n"};
 
 using State = RequestFrame::State;
 
+bool hasUnreadBytes(int socket) {
+    char byte{};
+    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 // A chunked body carries line overhead besides its bytes; past this a request is refused.
 std::size_t maxBufferedBytes(const FrameLimits& limits) {
     return limits.maxHeadBytes + 4 * limits.maxBodyBytes + 4096;
@@ -398,7 +403,8 @@ void ConnectionHub::expire(Clock::time_point now) {
             if (now >= connection->requestDeadline) {
                 refuse(*connection, 408, now);
             }
-        } else if (now - connection->idleSince >= limits_.idleTimeout) {
+        } else if (now - connection->idleSince >= limits_.idleTimeout && !hasUnreadBytes(socket)) {
+            // A request that arrived since the wait ended is read on the next turn, not cut off.
             toClose_.push_back(socket);
         }
     }

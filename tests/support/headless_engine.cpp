@@ -120,6 +120,19 @@ void HeadlessEngineTest::touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 st
     engine_->stage().dispatchTouch({phase, at, start, 0});
 }
 
+void HeadlessEngineTest::drag(eng::Vec2 from, eng::Vec2 to) {
+    touch(eng::TouchPhase::Began, from, from);
+    constexpr int steps = 10;
+    for (int s = 1; s <= steps; ++s) {
+        const float f = static_cast<float>(s) / steps;
+        touch(eng::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, from);
+        frames(1);
+    }
+    frames(12); // 200 ms without moving: no momentum
+    touch(eng::TouchPhase::Ended, to, from);
+    frames(2);
+}
+
 void HeadlessEngineTest::tapAt(eng::Vec2 at) {
     touch(eng::TouchPhase::Began, at, at);
     touch(eng::TouchPhase::Ended, at, at);

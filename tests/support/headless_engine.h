@@ -65,6 +65,9 @@ protected:
     void touch(eng::TouchPhase phase, eng::Vec2 at, eng::Vec2 start);
     // A touch that begins and ends at one point, with no frame between.
     void tapAt(eng::Vec2 at);
+    // A finger pressed at `from`, moved to `to` over several frames, held still, lifted: what it dragged
+    // rests at once.
+    void drag(eng::Vec2 from, eng::Vec2 to);
     // Taps the centre of the nth visible image of exactly this file; false when there is none.
     bool tapImage(const std::string& file, std::size_t nth = 0);
 

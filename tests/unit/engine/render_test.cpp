@@ -1,12 +1,14 @@
 #include "engine/device/console.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"
+#include "engine/display/text.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_handles.h"
 #include "engine/render/window_renderer.h"
 #include "pixels.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/test_scene.h"
 
 #include <SDL_image.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 namespace eng {
@@ -149,6 +153,105 @@ TEST(Render, ADownloadedFileIsDrawnOnceItArrivesAndAgainWhenItChanges) {
     EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), test::tileColour, 12));
 }
 
+// A frame equal to the one on screen is not painted again; any change that shows is.
+TEST(Render, PaintsAFrameOnlyWhenWhatItShowsChanged) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    Renderer& renderer = engine.renderer();
+    auto rect = filled({100, 200, 50, 40}, orange);
+    engine.stage().sceneLayer()->insert(rect);
+    auto text = Text::create("Roma", TextStyle{});
+    engine.stage().sceneLayer()->insert(text);
+    const DisplayObject& root = engine.stage().root();
+    EXPECT_TRUE(renderer.renderFrameIfChanged(root)) << "the first frame";
+    EXPECT_FALSE(renderer.renderFrameIfChanged(root)) << "nothing changed";
+
+    const std::function<void()> changes[] = {
+        [&] { rect->x += 1; },
+        [&] {
+            rect->fill = Color{0, 0, 255, 255};
+        },
+        [&] { rect->alpha = 0.5f; },
+        [&] { text->setText("Roma centro"); },
+        [&] {
+            text->setColor(Color{10, 20, 30, 255});
+        },
+        [&] { rect->isVisible = false; },
+        [&] {
+            engine.stage().sceneLayer()->setMask(Rect{0, 0, 320, 480});
+        },
+        [&] { renderer.repaint(); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        changes[i]();
+        EXPECT_TRUE(renderer.renderFrameIfChanged(root));
+        EXPECT_FALSE(renderer.renderFrameIfChanged(root));
+    }
+    const Renderer::Stats stats = renderer.stats();
+    EXPECT_EQ(stats.paintedFrames, 1 + std::size(changes));
+    EXPECT_EQ(stats.frames, 2 * (1 + std::size(changes)));
+}
+
+// A picture loaded again at the same size may get the address of the texture it replaces: it is painted all
+// the same.
+TEST(Render, AReloadedPictureIsPaintedEvenWhereEverythingElseIsTheSame) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    const std::string file = engine.config().tempDir + "/apt_img_3.png";
+    std::filesystem::copy_file(folder.path() + "/images/badge.png", file);
+    engine.stage().sceneLayer()->insert(Image::create("apt_img_3.png", 40, 40, ImageSource::Temp));
+    Renderer& renderer = engine.renderer();
+    const DisplayObject& root = engine.stage().root();
+    EXPECT_TRUE(renderer.renderFrameIfChanged(root));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::copy_file(folder.path() + "/images/badge.png", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds{1});
+    bool painted = false;
+    for (uint64_t i = 0; i <= ImageCache::recheckFrames + 1; ++i) {
+        painted = renderer.renderFrameIfChanged(root) || painted;
+    }
+    EXPECT_TRUE(painted);
+}
+
+// Downloaded files are checked before they are decoded: a bomb and a file of another format draw nothing and
+// say why once; a PNG named .jpg is drawn, by its bytes.
+TEST(Render, APictureIsCheckedBeforeItIsDecoded) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    const std::string temp = engine.config().tempDir;
+    const auto write = [&temp](const std::string& name, const std::string& bytes) {
+        std::ofstream out{temp + "/" + name, std::ios::binary};
+        out << bytes;
+    };
+    write("apt_img_1.jpg", test::declaredPngBytes(20000, 20000));
+    write("apt_img_2.jpg", std::string{"\0\0\x01\0\x01\0\xFF\xFF\0\0\x01\0\x20\0\0\0", 16});
+    std::filesystem::copy_file(folder.path() + "/images/badge.png", temp + "/apt_img_3.jpg");
+    std::vector<std::string> lines;
+    setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+    std::vector<ImageRef> images;
+    for (int n = 1; n <= 3; ++n) {
+        images.push_back(Image::create("apt_img_" + std::to_string(n) + ".jpg", 40, 40, ImageSource::Temp));
+        images.back()->setPosition(60.0f * static_cast<float>(n - 1), 0);
+        engine.stage().sceneLayer()->insert(images.back());
+    }
+    for (int i = 0; i < 5; ++i) {
+        engine.step();
+    }
+    engine.render();
+    setConsoleSink({});
+    EXPECT_FALSE(images[0]->loaded());
+    EXPECT_FALSE(images[1]->loaded());
+    EXPECT_TRUE(images[2]->loaded());
+    EXPECT_TRUE(near(canvasPixel(engine, {2, 2}), black, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {122, 2}), test::badgeColour, 12));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "image not loaded: apt_img_1.jpg (refused: 20000 x 20000 pixels, more than 4096 x 4096)",
+                  "image not loaded: apt_img_2.jpg (refused: not a PNG or JPEG picture)"}));
+}
+
 TEST(Render, MasksClipDrawing) {
     test::TempFolder folder;
     Engine engine{test::headlessConfig(folder.path())};
@@ -243,7 +346,7 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     EXPECT_EQ(px & 0x00FFFFFFu, 0x00FF8C00u);
     engine.renderer().present();
 
-    // Mouse and fingers map through the letterbox, even in the bands.
+    // Mouse and fingers map through the letterbox; a touch that begins in a band reaches nobody.
     std::vector<TouchEvent> events;
     auto catcher = RectShape::create(2000, 2000);
     catcher->setPosition(-700, -500);
@@ -256,7 +359,7 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 960;
+    e.button.x = 950;
     e.button.y = 480;
     input.handle(e, engine.stage(), engine.renderer());
     e.type = SDL_MOUSEBUTTONUP;
@@ -264,20 +367,26 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 77;
-    f.tfinger.x = 0.1f; // 128 pixels: in the left band
+    f.tfinger.x = 0.3f; // 384 pixels: 64 units into the canvas
     f.tfinger.y = 0.5f;
+    input.handle(f, engine.stage(), engine.renderer());
+    f.type = SDL_FINGERUP;
+    input.handle(f, engine.stage(), engine.renderer());
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 78;
+    f.tfinger.x = 0.1f; // 128 pixels: in the left band
     input.handle(f, engine.stage(), engine.renderer());
     f.type = SDL_FINGERUP;
     input.handle(f, engine.stage(), engine.renderer());
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].phase, TouchPhase::Began);
     EXPECT_EQ(events[0].id, 0);
-    EXPECT_NEAR(events[0].pos.x, 640, 1e-3);
+    EXPECT_NEAR(events[0].pos.x, 630, 1e-3);
     EXPECT_NEAR(events[0].pos.y, 480, 1e-3);
     EXPECT_EQ(events[1].phase, TouchPhase::Ended);
     EXPECT_EQ(events[2].phase, TouchPhase::Began);
     EXPECT_NE(events[2].id, 0);
-    EXPECT_NEAR(events[2].pos.x, -192, 1e-2);
+    EXPECT_NEAR(events[2].pos.x, 64, 1e-2);
     EXPECT_NEAR(events[2].pos.y, 480, 1e-2);
     EXPECT_EQ(events[3].id, events[2].id);
 
@@ -286,6 +395,48 @@ TEST_F(Windowed, ContentBeyondTheCanvasShowsInTheBands) {
     int w = 0, h = 0;
     SDL_GetWindowSize(engine.renderer().window(), &w, &h);
     EXPECT_FLOAT_EQ(engine.renderer().letterbox().offsetY, (static_cast<float>(h) - 960.0f * w / 640) / 2);
+}
+
+EngineConfig windowedConfig(const test::TempFolder& folder) {
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    return config;
+}
+
+// In a window the loop sleeps at rest: a timer 300 ms away costs a frame or two, not 18, and still fires.
+TEST_F(Windowed, TheLoopSleepsAtRestUntilTheNextTimer) {
+    test::TempFolder folder;
+    Engine engine{windowedConfig(folder)};
+    ASSERT_TRUE(engine.ok());
+    engine.stage().sceneLayer()->insert(filled({100, 200, 50, 40}, orange));
+    bool fired = false;
+    engine.timers().after(300, [&] {
+        fired = true;
+        engine.quit(0);
+    });
+    EXPECT_EQ(engine.run(), 0);
+    EXPECT_TRUE(fired);
+    EXPECT_LE(engine.renderer().stats().frames, 5u);
+    EXPECT_EQ(engine.renderer().stats().paintedFrames, 1u);
+}
+
+// While something moves the loop runs frame after frame; when it stops, the loop rests again.
+TEST_F(Windowed, TheLoopRunsFramesWhileATweenMoves) {
+    test::TempFolder folder;
+    Engine engine{windowedConfig(folder)};
+    ASSERT_TRUE(engine.ok());
+    auto rect = filled({100, 200, 50, 40}, orange);
+    engine.stage().sceneLayer()->insert(rect);
+    TweenSpec slide;
+    slide.to = {{Prop::X, 400}};
+    slide.durationMs = 200;
+    engine.animator().to(rect, slide);
+    engine.timers().after(700, [&] { engine.quit(0); });
+    EXPECT_EQ(engine.run(), 0);
+    const Renderer::Stats stats = engine.renderer().stats();
+    EXPECT_GE(stats.paintedFrames, 4u) << "the slide was drawn as it went";
+    EXPECT_LE(stats.frames, stats.paintedFrames + 5) << "the half second after it was not";
+    EXPECT_FLOAT_EQ(rect->x, 400);
 }
 
 TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
@@ -306,6 +457,33 @@ TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     } else {
         unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// With no display named and no driver asked for, SDL falls back on a driver that shows nothing: the window
+// is refused with the one line, rather than drawn where nobody sees it.
+TEST(WindowedWithoutDisplay, AScreenlessDriverFallenBackOnIsNoWindow) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    config.headless = false;
+    ::testing::internal::CaptureStderr();
+    {
+        Engine engine{config};
+        EXPECT_FALSE(engine.ok());
+        EXPECT_FALSE(engine.renderer().windowed());
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const auto& [name, value] : saved) {
+        setenv(name.c_str(), value.c_str(), 1);
     }
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: until-image ghost.png 100: no visible image ghost.png after 100 ms"},
         Failure{"type \"hello\"\n", "line 1: type \"hello\": no text input has the keyboard focus"},
         Failure{"key return\n", "line 1: key return: no text input has the keyboard focus"},
+        Failure{"key escape\n", "line 1: key escape: nothing on the screen takes the key escape"},
+        Failure{"key shift+tab\n", "line 1: key shift+tab: nothing on the screen takes the key shift+tab"},
         Failure{"alert \"OK\"\n", "line 1: alert \"OK\": no alert is shown"},
         Failure{"shot ../escape\n", "line 1: shot ../escape: a shot name must be a plain file name"},
         Failure{"wait 10\nhop 3\n", "line 2: hop 3: unknown step \"hop\""}));

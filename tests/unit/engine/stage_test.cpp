@@ -186,6 +186,25 @@ TEST_F(Dispatch, FingersAreIndependent) {
     EXPECT_EQ(heard, (Log{"left:began", "right:began", "right:ended", "left:ended"}));
 }
 
+// The letterbox bands show what lies past the canvas edge, but a touch that begins there reaches nobody; one
+// that begins on the canvas is followed into them.
+TEST_F(Dispatch, OnlyTouchesThatBeginOnTheCanvasAreDelivered) {
+    add("panel", {0, -300, 640, 1560}, true); // reaches into both bands
+    addTap("flag", {100, -200, 100, 100}, true);
+    for (const Vec2 outside : {Vec2{150, -150}, Vec2{320, 1000}, Vec2{-10, 400}, Vec2{640, 400}}) {
+        tap(outside);
+        touch(TouchPhase::Began, outside, outside);
+        touch(TouchPhase::Moved, {320, 480}, outside); // even once it comes onto the canvas
+        touch(TouchPhase::Ended, {320, 480}, outside);
+    }
+    EXPECT_TRUE(heard.empty());
+
+    touch(TouchPhase::Began, {320, 10}, {320, 10});
+    touch(TouchPhase::Moved, {320, -100}, {320, 10});
+    touch(TouchPhase::Ended, {320, -100}, {320, 10});
+    EXPECT_EQ(heard, (Log{"panel:began", "panel:moved", "panel:ended"}));
+}
+
 TEST_F(Dispatch, TheWheelGoesToTheTopmostWheelHandlerUnderThePointer) {
     std::vector<float> scrolled;
     auto view = RectShape::create(300, 300);
@@ -244,6 +263,67 @@ TEST(KeyboardFocus, ARemovedFieldTakesNoMoreText) {
     EXPECT_FALSE(stage.keyboardActive());
     stage.dispatchText("late");
     EXPECT_TRUE(field->got.empty());
+}
+
+// An input that keeps Return and Backspace and leaves Tab and Escape to the screen, as a text field does.
+class EditingInput : public RecordingInput {
+public:
+    bool takesKey(const KeyPress& press) const override {
+        return press.key != Key::Tab && press.key != Key::Escape;
+    }
+};
+
+TEST(Keys, TheFocusedInputKeepsItsKeysAndTheRestGoTopmostFirstThenBackToIt) {
+    Stage stage;
+    std::vector<std::string> heard;
+    const auto listen = [&heard](const DisplayObjectRef& o, std::string name, Key only) {
+        o->setKeyHandler([&heard, name = std::move(name), only](const KeyPress& press) {
+            heard.push_back(name + (press.shift ? "+shift" : ""));
+            return press.key == only;
+        });
+    };
+    auto screen = Group::create();
+    auto menu = Group::create();
+    auto hidden = Group::create();
+    hidden->isVisible = false;
+    screen->insert(menu);
+    screen->insert(hidden);
+    stage.sceneLayer()->insert(screen);
+    auto modal = RectShape::create(10, 10, 0);
+    stage.overlayLayer()->insert(modal);
+    listen(screen, "screen", Key::Escape);
+    listen(menu, "menu", Key::Tab);
+    listen(hidden, "hidden", Key::Tab);
+    auto input = std::make_shared<EditingInput>();
+    stage.setKeyboardFocus(input);
+
+    // Return is the input's; Tab passes the modal layer (no handler), then the menu before its screen.
+    EXPECT_TRUE(stage.dispatchKey(Key::Return));
+    EXPECT_TRUE(stage.dispatchKey(KeyPress{Key::Tab, true}));
+    EXPECT_EQ(input->got, std::vector<std::string>{"return"});
+    EXPECT_EQ(heard, (std::vector<std::string>{"menu+shift"}));
+    // Escape: the menu declines, the screen (the menu's parent, offered after it) takes it.
+    heard.clear();
+    EXPECT_TRUE(stage.dispatchKey(Key::Escape));
+    EXPECT_EQ(heard, (std::vector<std::string>{"menu", "screen"}));
+    // An overlay that stops every key: nothing below hears it; unheard, a key comes back to the input.
+    heard.clear();
+    modal->setKeyHandler([](const KeyPress&) { return true; });
+    EXPECT_TRUE(stage.dispatchKey(Key::Escape));
+    EXPECT_TRUE(heard.empty());
+    modal->removeSelf();
+    screen->setKeyHandler({});
+    EXPECT_TRUE(stage.dispatchKey(Key::Escape));
+    EXPECT_EQ(input->got, (std::vector<std::string>{"return", "key"}));
+    // While a screen change runs the screen hears nothing; without a focused input nobody takes the key.
+    heard.clear();
+    stage.clearKeyboardFocus();
+    stage.setBlocked(true);
+    EXPECT_FALSE(stage.dispatchKey(Key::Tab));
+    stage.setBlocked(false);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(stage.dispatchKey(Key::Tab));
+    EXPECT_EQ(heard, (std::vector<std::string>{"menu"}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "engine/display/group.h"
 #include "engine/display/shape.h"
+#include "engine/engine.h"
 #include "engine/time/easing.h"
 #include "engine/time/timers.h"
 #include "engine/time/tween.h"
+
+#include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +362,46 @@ TEST_F(TimeTest, ACompletionMayStartTheNextTween) {
     EXPECT_LT(r->x, 100);
     run(200);
     EXPECT_FLOAT_EQ(r->x, 0);
+}
+
+} // namespace
+} // namespace eng
+
+namespace eng {
+namespace {
+
+// What the native loop sleeps on: when the next frame has anything to do.
+TEST(FrameDue, NothingAtRestTheNextTimerOrNowWhileSomethingMoves) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    engine.step();
+    EXPECT_FALSE(engine.nextFrameDueMs().has_value()) << "nothing but an event can change the screen";
+
+    const double now = engine.clock().nowMs();
+    auto timer = engine.timers().after(500, [] {});
+    ASSERT_TRUE(engine.nextFrameDueMs().has_value());
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), now + 500);
+    engine.requestFrameAt(now + 200);
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), now + 200) << "a widget's frame comes first";
+    engine.step();
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), now + 500) << "a request lasts one frame";
+
+    auto box = RectShape::create(10, 10);
+    engine.stage().sceneLayer()->insert(box);
+    TweenSpec spin;
+    spin.to = {{Prop::Rotation, 360}};
+    spin.durationMs = 1000;
+    spin.repeat = -1;
+    auto tween = engine.animator().to(box, spin);
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), engine.clock().nowMs()) << "a visible spinner moves";
+    box->isVisible = false;
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), now + 500) << "a hidden one shows nothing";
+    TweenSpec fade;
+    fade.to = {{Prop::Alpha, 0}};
+    fade.durationMs = 300;
+    engine.animator().to(box, fade);
+    EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), engine.clock().nowMs())
+        << "a finite tween's end may do anything";
 }
 
 } // namespace

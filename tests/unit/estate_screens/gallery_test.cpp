@@ -2,6 +2,7 @@
 #include "screens/estate/gallery_downloads.h"
 #include "screens/estate/gallery_placeholder.h"
 #include "screens_harness.h"
+#include "tests/support/picture_bytes.h"
 
 #include <filesystem>
 
@@ -132,6 +133,26 @@ TEST_F(GalleryScreen, AFailedDownloadStopsTheWalkAndKeepsTheIndicator) {
     EXPECT_EQ(swipeView(), nullptr);
     EXPECT_EQ(imagesNamed("loading.png"), 1u);
     EXPECT_EQ(imagesNamed("apt_img_big_417-1.jpg"), 0u); // what arrived is not shown
+    ASSERT_TRUE(tapImage("img_btnbackdet.png"));
+    runFor(100);
+    EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));
+}
+
+// A photo that declares 20000 x 20000 pixels is refused before decoding: the walk stops as for a failed
+// download, the indicator keeps turning and the way back still works.
+TEST_F(GalleryScreen, ARefusedPhotoStopsTheWalkAndKeepsTheIndicator) {
+    startWith(3);
+    servePhotos("417", 3);
+    server.on("GET", galleryPath("417", 2),
+              test::Fixture::text(test::declaredPngBytes(20000, 20000), 200, "image/jpeg"));
+    enter("apt_gallery");
+    ASSERT_TRUE(settle());
+    runFor(300);
+    EXPECT_EQ(requestedPaths(), expectedPaths("417", 1, 2));
+    EXPECT_TRUE(consoleHasLineStarting("picture refused: apt_img_big_417-2.jpg"));
+    EXPECT_TRUE(consoleHas("Network error - download failed"));
+    EXPECT_EQ(swipeView(), nullptr);
+    EXPECT_EQ(imagesNamed("loading.png"), 1u);
     ASSERT_TRUE(tapImage("img_btnbackdet.png"));
     runFor(100);
     EXPECT_EQ(entered, (std::vector<std::string>{"apt_dett"}));

@@ -250,6 +250,68 @@ TEST_F(FormControls, OpeningAnotherOverlayDiscardsTheOpenOneUnsaved) {
     EXPECT_EQ(form().edits, 0);
 }
 
+TEST_F(FormControls, TabAndShiftTabCommitAndOpenTheNextAndPreviousFieldInPlaceWrappingRound) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText("Giulia");
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, false});
+    EXPECT_EQ(form().fields[0]->text(), "Giulia");
+    engine().step(); // the committed field's callback, then the next field's overlay
+    EXPECT_EQ(form().edits, 1);
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt()); // at once: no slide to wait for
+    EXPECT_FLOAT_EQ(FKB_txt()->y, static_cast<float>(ctx().css.num("FKB_txtBgY")) + FKB_inputOffsetY);
+    engine().stage().dispatchText("Rossi");
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
+    engine().step();
+    EXPECT_EQ(form().fields[1]->text(), "Rossi");
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "Giulia"); // back on the first field
+    // From the first field Shift+Tab wraps round to the last.
+    engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
+    engine().step();
+    ASSERT_TRUE(FKB_txt());
+    engine().stage().dispatchText("giulia@example.org");
+    engine().stage().dispatchKey(eng::Key::Return);
+    engine().step();
+    EXPECT_EQ(form().fields[3]->text(), "giulia@example.org");
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(form().edits, 4);
+}
+
+TEST_F(FormControls, TabWithNoFieldOpenStartsAtTheFirstFieldAndShiftTabAtTheLast) {
+    show();
+    editField(form().fields[0], "Giulia");
+    editField(form().fields[3], "giulia@example.org");
+    ASSERT_FALSE(FKB_gr());
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true}));
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "giulia@example.org");
+    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    engine().stage().dispatchKey(eng::Key::Escape);
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, false}));
+    ASSERT_TRUE(FKB_txt());
+    EXPECT_EQ(FKB_txt()->text(), "Giulia");
+}
+
+TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnderItUntouched) {
+    show();
+    editField(form().fields[0], "Giulia");
+    const int edits = form().edits;
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    engine().stage().dispatchText(" Maria");
+    EXPECT_TRUE(engine().stage().dispatchKey(eng::Key::Escape));
+    runFor(3 * frameMs);
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(engine().stage().keyboardFocus());
+    EXPECT_EQ(form().fields[0]->text(), "Giulia");
+    EXPECT_EQ(form().fields[0]->shownText(), "Giulia");
+    EXPECT_EQ(form().edits, edits); // nothing new, so no callback
+    EXPECT_EQ(context().currPageType, "formtest");
+}
+
 TEST_F(FormControls, TheMultiLineVariantTakesLineBreaksAndCommitsByItsCloseIcon) {
     show();
     const FormTextFieldRef field = form().fields[0];
@@ -429,24 +491,55 @@ TEST_F(FormControls, LiveRecheckAfterTheFirstPressFollowsTheFirstWrongField) {
     EXPECT_EQ(tooltipMessage(), "The e-mails differ");
 }
 
-TEST_F(FormControls, ATwoLineMessageKeepsItsOwnTwoLinesWhole) {
+// The message owns its area (here two lines high): a text that fits keeps its size, centred; a longer one is
+// set smaller until it fits; one that cannot fit even at the smallest size scrolls, and a drag brings its end
+// into the area. Nothing is cut.
+TEST_F(FormControls, AMessageFitsItsAreaBySizeAndScrollsWhenItMust) {
     show();
     auto screen = engine().scenes().current();
-    const MessageLineRef line = createMessageLine(*screen, 720, MessageLine::Height::TwoLines);
-    const auto text = std::dynamic_pointer_cast<eng::Text>(line->children().at(0));
-    ASSERT_TRUE(text);
-    const float twoLines = eng::Text::create("A\nA", text->style())->measuredHeight();
-    // Two lines of its own, the second wider than the line: narrowed, not wrapped to a third.
+    const MessageLineRef line = createMessageLine(*screen, 720, 805);
+    const eng::Text& text = line->shownText();
+    const float baseSize = text.style().fontSize;
+    const eng::Rect area = line->areaBounds();
+    EXPECT_FLOAT_EQ(area.y, 720);
+    EXPECT_FLOAT_EQ(area.h, 85);
+
+    line->setText("This e-mail address is already registered. Please log in.");
+    EXPECT_FLOAT_EQ(text.style().fontSize, baseSize);
+    EXPECT_FLOAT_EQ(text.style().wrapWidth, 600);
+    EXPECT_LE(text.measuredHeight(), area.h);
+    EXPECT_NEAR(text.canvasBounds().x + text.canvasBounds().w / 2, 320, 0.5);
+
     line->setText(
         "We have received your request.\nYou will be contacted by our staff soon, very soon indeed.");
-    EXPECT_LE(text->measuredHeight(), twoLines + 0.5f);
-    EXPECT_LT(text->xScale, 1);
-    EXPECT_NEAR(text->canvasBounds().w, 600, 0.5);
-    // A long text of one line of its own wraps to the width.
-    line->setText("This e-mail address is already registered. Please log in.");
-    EXPECT_FLOAT_EQ(text->xScale, 1);
-    EXPECT_FLOAT_EQ(text->style().wrapWidth, 600);
-    EXPECT_NEAR(text->canvasBounds().x + text->canvasBounds().w / 2, 320, 0.5);
+    EXPECT_LT(text.style().fontSize, baseSize);
+    EXPECT_GE(text.style().fontSize, messageMinFontSize);
+    EXPECT_LE(text.measuredHeight(), area.h);
+
+    std::string page;
+    while (page.size() < 900) {
+        page += "An answer that is a whole page of text from a proxy in front of the service. ";
+    }
+    line->setText(page);
+    EXPECT_EQ(line->text(), page);
+    EXPECT_FLOAT_EQ(text.style().fontSize, messageMinFontSize);
+    ASSERT_GT(text.measuredHeight(), area.h);
+    const eng::Rect shown = line->areaBounds(); // cut to whole lines
+    EXPECT_LE(shown.h, area.h);
+    EXPECT_GT(shown.h, area.h - text.style().fontSize * 1.5f);
+    const eng::Vec2 inArea{320, area.y + shown.h / 2};
+    for (int i = 0; i < 12; ++i) {
+        drag(inArea, {inArea.x, inArea.y - 80});
+        runFor(500);
+    }
+    const eng::Rect moved = text.canvasBounds();
+    EXPECT_NEAR(moved.y + moved.h, shown.y + shown.h, 1) << "the end of the text cannot be brought into view";
+
+    // A new text starts from its top again, at the size it needs.
+    line->setText("Wrong user name or password");
+    EXPECT_FLOAT_EQ(text.canvasBounds().y, area.y);
+    EXPECT_FLOAT_EQ(text.style().fontSize, baseSize);
+    EXPECT_FLOAT_EQ(line->areaBounds().h, area.h);
 }
 
 TEST_F(FormControls, TheOverlayAndTooltipGoWithTheScreen) {

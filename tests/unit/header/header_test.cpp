@@ -276,6 +276,21 @@ TEST_F(Header, ThePickerOpensClosesAndAFlagSwitchesTheLanguage) {
     EXPECT_EQ(entered, std::vector<std::string>{"reloader"});
 }
 
+// The closed panel rests above the canvas, in view in a window taller than 2:3; a click on one of its flags
+// there changes nothing.
+TEST_F(Header, TheClosedPickerTakesNoTouchesInTheBandAboveTheCanvas) {
+    show("apt_dett");
+    recordScreen("reloader");
+    const auto italian = panelFlag();
+    ASSERT_TRUE(italian);
+    const eng::Rect flag = italian->canvasBounds();
+    ASSERT_LT(flag.y + flag.h, 0);
+    tap(eng::Vec2{flag.x + flag.w / 2, flag.y + flag.h / 2});
+    runFor(1000);
+    EXPECT_EQ(context().clConfig.langId, 2);
+    EXPECT_TRUE(entered.empty());
+}
+
 TEST_F(Header, TheHeaderKeepsItsPickerPanelForTheScreenItIsOn) {
     show("apt_dett");
     const auto first = context().header.languagePanel.lock();

@@ -118,21 +118,6 @@ protected:
         return done;
     }
 
-    // A finger pressed at `from`, moved to `to` over several frames, held still, lifted: the list rests at
-    // once.
-    void drag(eng::Vec2 from, eng::Vec2 to) {
-        touch(eng::TouchPhase::Began, from, from);
-        constexpr int steps = 10;
-        for (int s = 1; s <= steps; ++s) {
-            const float f = static_cast<float>(s) / steps;
-            touch(eng::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, from);
-            frames(1);
-        }
-        frames(12); // 200 ms without moving: no momentum
-        touch(eng::TouchPhase::Ended, to, from);
-        frames(2);
-    }
-
     // The middle of row i (from 1) of a list at its top.
     static eng::Vec2 rowCentre(int i) { return {320, 346 + 202.5f * static_cast<float>(i - 1) + 91}; }
 

@@ -1,4 +1,5 @@
 #include "list_harness.h"
+#include "tests/support/picture_bytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,42 @@ TEST_F(ListRows, ACachedFileThatIsNoPictureIsFetchedAgain) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(thumbnailRequests(), thumbs({1}));
     frames(40); // the image cache looks at files of the temporary folder again now and then
+    EXPECT_TRUE(imageShown("apt_img_1.jpg"));
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path{tempDir()} / "apt_img_1.jpg"),
+              thumbnail.size());
+}
+
+// A picture that declares more pixels than the screen could use, or that is of another format whatever it is
+// called, is refused before decoding: it fails like a missing download, the placeholder keeps turning and
+// the refused file is not kept.
+TEST_F(ListRows, APictureRefusedByItsHeaderFailsLikeAMissingDownload) {
+    const std::string refusedBodies[] = {test::declaredPngBytes(20000, 20000),
+                                         std::string{"\0\0\x01\0\x01\0\xFF\xFF\0\0\x01\0\x20\0\0\0", 16}};
+    for (const std::string& body : refusedBodies) {
+        server.clear();
+        answerList(listAnswer(estates(3)));
+        server.on("GET", "/thumb/1.jpg", test::Fixture::text(body, 200, "image/jpeg"));
+        enter("lista_search");
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(thumbnailRequests(), thumbs({1}));
+        EXPECT_TRUE(consoleHasLineStarting("picture refused: apt_img_1.jpg"));
+        EXPECT_TRUE(consoleHas("Network error - download failed"));
+        EXPECT_FALSE(imageShown("apt_img_1.jpg"));
+        EXPECT_EQ(visible("image", "img_loading_imglista.png").size(), 3u);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path{tempDir()} / "apt_img_1.jpg"));
+    }
+}
+
+TEST_F(ListRows, ACachedPictureThatIsRefusedCountsAsAbsent) {
+    {
+        std::ofstream bomb{std::filesystem::path{tempDir()} / "apt_img_1.jpg", std::ios::binary};
+        bomb << test::declaredPngBytes(20000, 20000);
+    }
+    answerList(listAnswer(estates(1)));
+    enter("lista_search");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(thumbnailRequests(), thumbs({1}));
+    frames(40);
     EXPECT_TRUE(imageShown("apt_img_1.jpg"));
     EXPECT_EQ(std::filesystem::file_size(std::filesystem::path{tempDir()} / "apt_img_1.jpg"),
               thumbnail.size());

@@ -1,8 +1,10 @@
 #include "engine/net/http_client.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,74 @@ TEST_F(HttpClientTest, KeepsTheConnectionForTheNextRequest) {
     ASSERT_EQ(received.size(), 2u);
     EXPECT_GT(received[0].remotePort, 0);
     EXPECT_EQ(received[0].remotePort, received[1].remotePort) << "second request opened a new connection";
+}
+
+eng::HttpRequest getTo(std::string url) {
+    eng::HttpRequest request;
+    request.url = std::move(url);
+    return request;
+}
+
+// A chain of requests (the next one started by the completion of the last) waits for its answers only: the
+// request a completion starts reaches the server with no further pump, whether the connection is kept alive
+// or new.
+TEST_F(HttpClientTest, RequestStartedInACompletionGoesOutInTheSamePump) {
+    server.on("GET", "/first", test::Fixture::text("first"));
+    test::Fixture slow = test::Fixture::text("second");
+    slow.delayMs = 200; // still unanswered while the test looks
+    server.on("GET", "/second", slow);
+    for (const bool keptAlive : {true, false}) {
+        SCOPED_TRACE(keptAlive ? "kept-alive connection" : "new connection");
+        server.clear();
+        eng::HttpClient client{""};
+        if (keptAlive) {
+            std::optional<eng::HttpResponse> warm;
+            client.request(getTo(server.url() + "/first"), [&warm](const auto& r) { warm = r; });
+            ASSERT_TRUE(pumpUntil(client, [&warm] { return warm.has_value(); }));
+            server.clear();
+        }
+        bool firstDone = false;
+        std::optional<eng::HttpResponse> second;
+        client.request(getTo(server.url() + "/first"), [&](const eng::HttpResponse&) {
+            firstDone = true;
+            client.request(getTo(server.url() + "/second"),
+                           [&second](const eng::HttpResponse& r) { second = r; });
+        });
+        while (!firstDone) {
+            client.wait(20);
+            client.pump();
+        }
+        // No pump and no wait from here: only what the completion's pump handed to libcurl can arrive.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{5};
+        while (server.requestsTo("/second").empty() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+        }
+        EXPECT_EQ(server.requestsTo("/second").size(), 1u);
+        ASSERT_TRUE(pumpUntil(client, [&second] { return second.has_value(); }));
+        EXPECT_EQ(second->text, "second");
+    }
+}
+
+// wait() tells its caller when a completion is ready, so a loop at rest sleeps until then and no longer.
+TEST_F(HttpClientTest, WaitSaysWhenACompletionIsReady) {
+    test::Fixture slow = test::Fixture::text("late");
+    slow.delayMs = 150;
+    server.on("GET", "/late", slow);
+    EXPECT_FALSE(http.wait(10)) << "nothing in flight";
+    std::optional<eng::HttpResponse> answer;
+    http.request(getTo(server.url() + "/late"), [&answer](const eng::HttpResponse& r) { answer = r; });
+    http.pump();
+    EXPECT_FALSE(http.wait(20)) << "the answer is 150 ms away";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < giveUp) {
+        ready = http.wait(50);
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_FALSE(answer.has_value()) << "wait() runs no completion";
+    http.pump();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text, "late");
 }
 
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the

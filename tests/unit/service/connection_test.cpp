@@ -122,13 +122,17 @@ int countOf(const std::string& text, const std::string& part) {
 
 class ConnectionTest : public ServiceTest {
 protected:
-    void restartWithRequestTimeout(milliseconds timeout) {
+    void restartWith(milliseconds requestTimeout, milliseconds keepAliveTimeout) {
         service_->stop();
         svc::ServiceSettings changed{settings()};
-        changed.requestTimeout = timeout;
+        changed.requestTimeout = requestTimeout;
+        changed.keepAliveTimeout = keepAliveTimeout;
         service_ = std::make_unique<svc::DemoService>(changed);
         ASSERT_TRUE(service_->start()) << service_->lastError();
         service_->waitUntilReady();
+    }
+    void restartWithRequestTimeout(milliseconds timeout) {
+        restartWith(timeout, settings().keepAliveTimeout);
     }
 };
 
@@ -253,6 +257,24 @@ TEST_F(ConnectionTest, AnIdleKeptAliveConnectionStillAnswersSecondsLater) {
     std::this_thread::sleep_for(milliseconds{2500});
     ASSERT_TRUE(client.send(labelRequest()));
     EXPECT_EQ(client.readAnswers(1, milliseconds{5000}).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+// Past its idle time a connection with nothing under way is closed without a word; one whose
+// request is arriving is not cut off by it.
+TEST_F(ConnectionTest, AnIdleConnectionClosesAfterItsIdleTimeOnly) {
+    restartWith(milliseconds{10000}, milliseconds{300});
+    RawClient idle{service_->port()};
+    ASSERT_TRUE(idle.send(labelRequest()));
+    EXPECT_EQ(idle.readAnswers(1, milliseconds{5000}).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(idle.read(milliseconds{1500}), "");
+    EXPECT_TRUE(idle.closed());
+
+    RawClient arriving{service_->port()};
+    const std::string request{labelRequest()};
+    ASSERT_TRUE(arriving.send(request.substr(0, 30)));
+    std::this_thread::sleep_for(milliseconds{600});
+    ASSERT_TRUE(arriving.send(request.substr(30)));
+    EXPECT_EQ(arriving.readAnswers(1, milliseconds{5000}).rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(ConnectionTest, FramingThatCannotBeReadIsABadRequest) {
