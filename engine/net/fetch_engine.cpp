@@ -339,7 +339,8 @@ void HttpEngine::pump() {
 }
 
 bool HttpEngine::wait(long) {
-    // Nothing to wait on inside a page: its events arrive between frames.
+    // Nothing to wait on inside a page: its events arrive between frames. True when one has, so the
+    // caller pumps, as with the native client.
     return !ready_.empty();
 }
 

@@ -184,3 +184,18 @@ void ImageCache::trim(uint64_t frame) {
 }
 
 } // namespace eng
+
+namespace eng {
+
+void ImageCache::releaseUnused(uint64_t frame) {
+    std::erase_if(entries_, [this, frame](auto& entry) {
+        const Entry& e = entry.second;
+        if (!e.ok || e.usedFrame >= frame) {
+            return false;
+        }
+        bytes_ -= e.bytes;
+        return true;
+    });
+}
+
+} // namespace eng

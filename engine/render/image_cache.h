@@ -30,6 +30,9 @@ public:
     const ImageTexture* get(const std::string& file, ImageSource source, bool wantHiRes, uint64_t frame);
     // Drops textures not used for a while once the cache holds more than its budget.
     void trim(uint64_t frame);
+    // Drops the textures the given frame did not draw (a screen was left). Failed files stay known, so they
+    // are not reported again.
+    void releaseUnused(uint64_t frame);
     void clear() { entries_.clear(); }
 
     // Where "@2" variants that are not in the images folder can come from (the browser build fetches them
@@ -46,7 +49,9 @@ public:
     // same by its texture pointers is the same only when this has not moved.
     uint64_t created() const { return created_; }
 
-    static constexpr size_t budgetBytes = 96u << 20;
+    // A phone's share for pictures: the screen shown holds far less (a gallery's photos, a list's
+    // thumbnails).
+    static constexpr size_t budgetBytes = 32u << 20;
     static constexpr uint64_t recheckFrames = 30;
 
 private:

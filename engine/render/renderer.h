@@ -70,6 +70,9 @@ public:
         images_.setVariantFetcher(std::move(fetcher));
     }
     const std::string& imagesDir() const { return images_.imagesDir(); }
+    // Frees every texture the frame drawn last did not use: called once a screen has been left, so what it
+    // alone showed does not stay in memory.
+    void releaseUnused();
 
     struct Stats {
         uint64_t frames{0};

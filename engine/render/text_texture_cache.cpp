@@ -43,4 +43,8 @@ void TextTextureCache::trim(uint64_t frame) {
     shrinkToBudget(entries_, bytes_, budgetBytes, frame, [](const Entry&) { return true; });
 }
 
+void TextTextureCache::releaseUnused(uint64_t frame) {
+    dropUnused(entries_, bytes_, frame, 0);
+}
+
 } // namespace eng

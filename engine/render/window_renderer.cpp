@@ -69,7 +69,9 @@ public:
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
 private:
-    [[maybe_unused]] int saved_{-1}; // used only where standard error can be redirected
+#if defined(__linux__) && !defined(__ANDROID__)
+    int saved_{-1};
+#endif
 };
 
 } // namespace

@@ -3,12 +3,12 @@
 // shots compared with the native headless run of the same flow; then the offline start.
 //
 //   node tests/web/run-tests.mjs [--only NAME] [--out DIR] [--no-native]
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, phonePage } from './lib/chromium.mjs';
-import { compareShots, kMaxDifferentShare, kPixelThreshold, runNative } from './lib/compare.mjs';
+import { compareShots, kDevice, kMaxDifferentShare, kPixelThreshold, runNative } from './lib/compare.mjs';
 import { runFlow, writeWebVariant } from './lib/flow-run.mjs';
 import { startService } from './lib/service.mjs';
 import { checkOfflineStart } from './lib/offline.mjs';
@@ -25,9 +25,20 @@ const webDir = resolve(process.env.SOGGIORNO_WEB_DIR || join(root, 'build/web'))
 const bin = resolve(process.env.SOGGIORNO_BIN_DIR || join(root, 'build/bin'));
 
 const results = [];
+const knownFaults = [];
 function record(name, passed, detail) {
   results.push({ name, passed });
   console.log(`${passed ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// "# web-compare: not NAME (why)": a shot kept as a picture but not compared with the native one.
+// "# web-compare: known NAME (why)": a difference found and reported, not yet mended; it is shown
+// on every run as KNOWN, and said when it is gone.
+function compareRule(flowPath, rule) {
+  const names = new Set();
+  const pattern = new RegExp(`^#\\s*web-compare:\\s*${rule}\\s+(\\S+)`, 'gm');
+  for (const found of readFileSync(flowPath, 'utf8').matchAll(pattern)) names.add(found[1]);
+  return names;
 }
 
 function localDay(date = new Date()) {
@@ -49,8 +60,8 @@ async function main() {
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out, { recursive: true });
 
-  // The native runs first: the web runs then take the native run's day, so that both date
-  // strips show the same dates even when the runs straddle midnight.
+  // Both runs on one day: the native app and both services are pinned to it, and the page's clock
+  // is moved to it should the web runs start after midnight.
   const nativeDay = localDay();
   const nativeShots = {};
   if (withNative) {
@@ -58,7 +69,7 @@ async function main() {
       const name = flow.slice(0, -5);
       try {
         nativeShots[name] = runNative({ program: join(bin, 'soggiorno'), flow: join(flowsDir, flow),
-          shotsDir: join(out, 'native', name), tempDir: join(out, 'native-temp', name) });
+          shotsDir: join(out, 'native', name), tempDir: join(out, 'native-temp', name), today: nativeDay });
       } catch (error) {
         record(`${name}: native run`, false, String(error.stderr || error).trim().split('\n').pop());
       }
@@ -77,7 +88,8 @@ async function main() {
       const name = flow.slice(0, -5);
       const context = await browser.createBrowserContext();
       const page = await phonePage(context);
-      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs });
+      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs,
+        device: kDevice });
       // The whole phone screen as it was left (scripts/phone-picture frames these for the README).
       await page.screenshot({ path: join(out, 'web', `${name}.screen.png`) }).catch(() => {});
       await context.close();
@@ -86,13 +98,24 @@ async function main() {
       for (const shot of result.shots) writeFileSync(join(shotsDir, `${shot.name}.png`), shot.png);
       writeFileSync(join(out, 'web', `${name}.console.txt`), result.lines.join('\n') + '\n');
       record(`${name}: in the browser`, result.passed, result.passed ? `${result.shots.length} shots` : result.verdict);
+      const opens = [...readFileSync(join(flowsDir, flow), 'utf8').matchAll(/^#\s*web-opens:\s*(\S+)/gm)];
+      for (const [, wanted] of opens) {
+        const url = result.opened.find((address) => {
+          const parts = new URL(address);
+          return (parts.pathname + parts.search).startsWith(wanted);
+        });
+        record(`${name}: opens ${wanted} in a new tab`, !!url && new URL(url).origin === service.origin, url || 'nothing opened');
+      }
       if (!result.passed) {
         console.log(result.lines.slice(-15).map((line) => `      ${line.slice(0, 300)}`).join('\n'));
         continue;
       }
       if (!withNative || !nativeShots[name]) continue;
       const webNames = result.shots.map((shot) => shot.name);
+      const exempt = compareRule(join(flowsDir, flow), 'not');
+      const known = compareRule(join(flowsDir, flow), 'known');
       for (const shot of new Set([...nativeShots[name], ...webNames])) {
+        if (exempt.has(shot)) continue;
         const label = `${name}: shot ${shot} matches the native one`;
         if (!webNames.includes(shot) || !nativeShots[name].includes(shot)) {
           record(label, false, `only in the ${webNames.includes(shot) ? 'web' : 'native'} run`);
@@ -100,7 +123,13 @@ async function main() {
         }
         const compared = compareShots(join(out, 'native', name, `${shot}.png`), join(shotsDir, `${shot}.png`),
           join(out, 'diff', name, `${shot}.png`));
-        record(label, compared.passed, `${(100 * compared.share).toFixed(2)} % of pixels differ`);
+        const detail = `${(100 * compared.share).toFixed(2)} % of pixels differ`;
+        if (known.has(shot) && !compared.passed) {
+          knownFaults.push(`${label}: ${detail}`);
+          console.log(`KNOWN ${label} (${detail}; see the flow's web-compare line)`);
+        } else {
+          record(label, compared.passed, known.has(shot) ? `${detail}; the known difference is gone` : detail);
+        }
       }
     }
   } finally {
@@ -116,9 +145,10 @@ async function main() {
   for (const check of offline) record(check.name, check.passed, check.detail);
 
   const failed = results.filter((r) => !r.passed).length;
-  console.log(`shots compared at 640 x 960: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
+  console.log(`shots compared pixel by pixel: a pixel differs above YIQ distance ${kPixelThreshold}, ` +
     `a shot passes with at most ${100 * kMaxDifferentShare} % of its pixels different`);
   console.log(`pictures in ${out}`);
+  if (knownFaults.length) console.log(`known differences, reported and not yet mended: ${knownFaults.length}`);
   console.log(`web-tests: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }

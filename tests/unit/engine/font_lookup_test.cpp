@@ -31,7 +31,7 @@ TEST(FontLookup, FontconfigGivesDejaVuFirstAndAJapaneseFaceWithARealBold) {
     EXPECT_FALSE(chains.bold[1].syntheticBold);
 }
 
-TEST(FontLookup, AFaceWithoutBoldIsMarkedForSyntheticBoldAndAMissingFamilyFallsBackToAnyThatCoversTheScript) {
+TEST(FontLookup, ABoldlessFaceIsEmboldenedAndAnyFaceCoversAMissingFamily) {
     const FontChains ipa = systemFontChains({{"ja", {"IPAPGothic"}}});
     ASSERT_EQ(ipa.bold.size(), 1u);
     EXPECT_EQ(fileName(ipa.bold[0]), "ipagp.ttf");

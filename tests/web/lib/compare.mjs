@@ -1,5 +1,5 @@
 // The same flow natively (headless, software renderer, virtual time) and in the browser (WebGL,
-// real time): the shots of one name compared at the canvas's own 640 x 960.
+// real time): the shots of one name compared pixel by pixel at the web shot's size.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,28 +11,37 @@ import { PNG } from 'pngjs';
 // the GPU's linear filter, the native run with SDL's software scaler, so edges and anti-aliasing
 // differ by a few levels) but not a missing or moved object, a wrong colour or another text.
 export const kPixelThreshold = 0.2;
-// Per shot: at most this share of the pixels may differ. Text edges and the thumbnails' resampling
-// stay under it on these screens; one misplaced button or line of text is already more.
-export const kMaxDifferentShare = 0.02;
+// Per shot: at most this share of the pixels may differ. On these screens the two renderers
+// differ in 0.02-0.04 % of the pixels (edges of scaled glyphs and pictures); a screen whose
+// Japanese labels were not drawn differed in 1.6 %, one moved row of text is about as much.
+export const kMaxDifferentShare = 0.005;
 
-export function runNative({ program, flow, shotsDir, tempDir, scale = 3 }) {
+// The phone of the browser tests as the native app sees it: the same device, the same day, and the
+// browser's device scale (390 CSS pixels at ratio 3 over 640 canvas units), so that both choose
+// the same pictures and both shots are 1170 x 1755.
+export const kDevice = 'web/Android/14';
+export const kScale = (390 * 3) / 640;
+
+export function runNative({ program, flow, shotsDir, tempDir, today }) {
   mkdirSync(shotsDir, { recursive: true });
   mkdirSync(tempDir, { recursive: true });
-  execFileSync(program, ['--headless', '--scale', String(scale), '--script', flow, '--shots', shotsDir,
-    '--temp', tempDir], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000 });
+  execFileSync(program, ['--headless', '--scale', String(kScale), '--device', kDevice, '--today', today,
+    '--script', flow, '--shots', shotsDir, '--temp', tempDir], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000 });
   return readdirSync(shotsDir).filter((file) => file.endsWith('.png')).map((file) => file.slice(0, -4));
 }
 
-// Both sides brought to 640 x 960 by the same filter, so that only the rendering differs.
-function canvasSized(pngPath) {
-  const png = execFileSync('convert', [pngPath, '-alpha', 'off', '-filter', 'Triangle', '-resize', '640x960!',
-    'PNG32:-'], { maxBuffer: 64 * 1024 * 1024 });
+// Opaque RGBA at the given size (a no-op when it is already that size).
+function sized(pngPath, size) {
+  const png = execFileSync('convert', [pngPath, '-alpha', 'off', '-filter', 'Triangle', '-resize', `${size}!`,
+    'PNG32:-'], { maxBuffer: 256 * 1024 * 1024 });
   return PNG.sync.read(png);
 }
 
 export function compareShots(nativePath, webPath, diffPath) {
-  const a = canvasSized(nativePath);
-  const b = canvasSized(webPath);
+  const web = PNG.sync.read(readFileSync(webPath));
+  const size = `${web.width}x${web.height}`;
+  const a = sized(nativePath, size);
+  const b = sized(webPath, size);
   const diff = new PNG({ width: a.width, height: a.height });
   const different = pixelmatch(a.data, b.data, diff.data, a.width, a.height,
     { threshold: kPixelThreshold, includeAA: false });

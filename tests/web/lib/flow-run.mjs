@@ -69,10 +69,10 @@ function decodeShot(line) {
   return found ? { name: found[1], png: Buffer.from(found[2], 'base64') } : null;
 }
 
-export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120000, dayOffsetMs = 0, onLine }) {
+export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120000, dayOffsetMs = 0, device, onLine }) {
   const lines = [];
   const shots = [];
-  const result = { name, passed: false, verdict: '', lines, shots, errors: [] };
+  const result = { name, passed: false, verdict: '', lines, shots, errors: [], opened: [] };
   let settle;
   const done = new Promise((resolve) => { settle = resolve; });
   page.on('console', (message) => {
@@ -89,6 +89,18 @@ export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120
   });
   page.on('pageerror', (error) => { result.errors.push(String(error)); lines.push(`page error: ${error}`); });
   await page.evaluateOnNewDocument(kWatchFocus + clockShim(dayOffsetMs));
+  // The app opens addresses (the reservation area, a video) in a new tab. A hidden tab gets no
+  // animation frames, so the test notes the address, closes that tab and comes back to the app,
+  // as a user would.
+  const opened = async (target) => {
+    if (target.type() !== 'page' || target.opener() !== page.target()) return;
+    lines.push(`(the app opened ${target.url()} in a new tab)`);
+    result.opened.push(target.url());
+    const tab = await target.page().catch(() => null);
+    if (tab) await tab.close().catch(() => {});
+    await page.bringToFront().catch(() => {});
+  };
+  page.browserContext().on('targetcreated', opened);
 
   let typist = Promise.resolve();
   let stopTyping = false;
@@ -110,11 +122,13 @@ export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120
   }
 
   const timer = setTimeout(() => settle(`SCRIPT FAILED: no verdict in ${timeoutMs} ms`), timeoutMs);
-  await page.goto(`${origin}/app/?script=${encodeURIComponent(name)}`, { waitUntil: 'domcontentloaded' });
+  const query = `script=${encodeURIComponent(name)}${device ? `&device=${encodeURIComponent(device)}` : ''}`;
+  await page.goto(`${origin}/app/?${query}`, { waitUntil: 'domcontentloaded' });
   result.verdict = await done;
   clearTimeout(timer);
   stopTyping = true;
   await typist.catch(() => {});
+  page.browserContext().off('targetcreated', opened);
   result.passed = result.verdict === 'SCRIPT PASSED';
   return result;
 }
