@@ -143,6 +143,7 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
                 e.info.hiRes = true;
                 return &e.info;
             }
+            fetchVariant(hi, "R2:" + file);
         }
         Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
         if (!e.ok && !e.reported) {
@@ -159,6 +160,18 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
         console(notLoadedLine(file, e));
     }
     return e.ok ? &e.info : nullptr;
+}
+
+void ImageCache::fetchVariant(const std::string& name, const std::string& key) {
+    if (!fetcher_ || !askedVariants_.emplace(name, true).second) {
+        return;
+    }
+    const std::weak_ptr<int> alive = alive_;
+    fetcher_(name, [this, alive, key](bool arrived) {
+        if (arrived && !alive.expired()) {
+            entries_.erase(key); // looked up afresh on its next use
+        }
+    });
 }
 
 std::string ImageCache::notLoadedLine(const std::string& file, const Entry& e) {

@@ -10,6 +10,11 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
     if (line.empty()) {
         return nullptr;
     }
+    // Lines drawn before the faces changed may hold missing-glyph boxes.
+    if (const uint64_t generation = FontLibrary::instance().generation(); generation != generation_) {
+        clear();
+        generation_ = generation;
+    }
     std::string key = std::to_string(pixelSize);
     key += weight == FontWeight::Bold ? 'b' : 'r';
     key += line;

@@ -44,6 +44,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     size_t bytes_{0};
+    uint64_t generation_{0};
     uint64_t created_{0};
 };
 
