@@ -136,6 +136,16 @@ void Engine::step(double frameMs) {
     } else if (renderer_->renderFrameIfChanged(stage_.root())) {
         renderer_->present();
     }
+    releaseLeftScreen();
+}
+
+void Engine::releaseLeftScreen() {
+    const GroupRef settled = scenes_.transitioning() ? nullptr : scenes_.current();
+    if (settled && settled != settledScene_.lock()) {
+        // The frame just walked showed the new screen alone: what it did not draw belonged to the left one.
+        renderer_->releaseUnused();
+    }
+    settledScene_ = settled;
 }
 
 void Engine::render() {

@@ -84,6 +84,9 @@ public:
     // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
     // next timer or requested frame; nothing when only an event can change what is shown.
     std::optional<double> nextFrameDueMs() const;
+    // The native wait between frames (windowed): until the next frame is due, an event comes or a transfer
+    // ends. frameStart is when the frame just run began; returns how long it slept.
+    double waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
     // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
     // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
     // the browser build.
@@ -128,13 +131,12 @@ private:
     int exitCode_{0};
     bool textInputOn_{false};
     std::optional<double> frameWantedAtMs_;
+    std::weak_ptr<Group> settledScene_; // the screen shown alone when the last frame ended
+    void releaseLeftScreen();
     SDL_Event heldEvent_{}; // the event that ended a wait, handled first by the next frame
     bool eventHeld_{false};
     void pumpEvents();
     bool takeHeldEvent(SDL_Event& e);
-    // Sleeps until the next frame is due (see nextFrameDueMs) or an event or an ended transfer comes;
-    // returns how long it slept.
-    double waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
     void runFrameListeners();
     void syncTextInput();
 };

@@ -82,6 +82,12 @@ bool Renderer::drawFrame(const DisplayObject& root, Paint mode) {
     return true;
 }
 
+void Renderer::releaseUnused() {
+    images_.releaseUnused(frame_);
+    texts_.releaseUnused(frame_);
+    shapes_.releaseUnused(frame_);
+}
+
 Renderer::Stats Renderer::stats() const {
     Stats s;
     s.frames = frame_;
