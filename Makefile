@@ -25,8 +25,9 @@ sanitize: deps
 	@cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# In a real window: on the display there is, or on an Xvfb display of its own.
 bench: build
-	@for b in $(BIN)/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@scripts/with-display sh -c 'for b in $(BIN)/bench_*; do echo "== $$b"; $$b || exit 1; done'
 	@if [ -f build/web/soggiorno.wasm ] && [ -d tests/web/node_modules ]; then \
 	  echo "== web (bench/web_bench.mjs)"; node bench/web_bench.mjs; fi
 

@@ -39,20 +39,6 @@ constexpr int rows = 50;
 constexpr float scrollStep = 29; // units a frame, down the whole list and up again
 const std::string resourceImages = std::string{SOGGIORNO_BUILD_RES_DIR} + "/images";
 
-// A 185 x 95 picture per estate, each its own colours, like downloaded photos (opaque).
-void writeThumbnail(const std::string& path, int seed) {
-    eng::SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, 185, 95, 24, SDL_PIXELFORMAT_RGB24)};
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            row[3 * x] = static_cast<Uint8>(x + seed * 37);
-            row[3 * x + 1] = static_cast<Uint8>(90 + y + seed * 11);
-            row[3 * x + 2] = static_cast<Uint8>(220 - x / 2 + seed * 5);
-        }
-    }
-    IMG_SavePNG(s.get(), path.c_str());
-}
-
 std::string listAnswer() {
     const char* zones[] = {"Trevi Fountain", "Piazza Navona", "Spanish steps", "Saint Peter", "Colosseum"};
     std::string text = "<estates pagesTotalCount=\"" + std::to_string(rows) + "\">";
@@ -471,7 +457,7 @@ int main() {
     IMG_Init(IMG_INIT_PNG);
     // Every thumbnail is in the cache already, as on a second visit: the list shows them without a download.
     for (int i = 1; i <= rows; ++i) {
-        writeThumbnail(dir + "/apt_img_" + std::to_string(i) + ".jpg", i);
+        bench::writeThumbnail(dir + "/apt_img_" + std::to_string(i) + ".jpg", i);
     }
     std::printf("bench_list: the search results, %d rows with thumbnails, scrolling, offscreen; %d frames\n",
                 rows, bench::measuredFrames);

@@ -7,6 +7,7 @@
 #include "engine/render/sdl_handles.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +44,20 @@ inline double median(std::vector<double> v) {
 inline double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// A 185 x 95 picture per estate, each its own colours, like downloaded photos (opaque).
+inline void writeThumbnail(const std::string& path, int seed) {
+    eng::SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, 185, 95, 24, SDL_PIXELFORMAT_RGB24)};
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            row[3 * x] = static_cast<Uint8>(x + seed * 37);
+            row[3 * x + 1] = static_cast<Uint8>(90 + y + seed * 11);
+            row[3 * x + 2] = static_cast<Uint8>(220 - x / 2 + seed * 5);
+        }
+    }
+    IMG_SavePNG(s.get(), path.c_str());
 }
 
 // One line of text as a texture, rasterised at the pixel size the engine uses for it.

@@ -6,7 +6,10 @@
 #include "engine/device/console.h"
 #include "engine/engine.h"
 #include "engine/net/download_file.h"
+#include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -32,6 +36,8 @@ struct ScriptSession::Plan {
     // Then (or instead) time passes until this holds; past the deadline the step fails with `why`.
     std::function<bool()> until;
     double deadlineMs{0};
+    // The clock time by which a frame must run even if nothing else happens (the end of a wait, a deadline).
+    double wakeMs{std::numeric_limits<double>::infinity()};
     std::string why;
 };
 using StepPlan = ScriptSession::Plan;
@@ -48,6 +54,7 @@ public:
             const double end = now() + s.number(0);
             plan.until = [this, end] { return now() + 1e-6 >= end || appQuit(); };
             plan.deadlineMs = std::numeric_limits<double>::infinity();
+            plan.wakeMs = end;
             return {};
         }
         if (v == "until") {
@@ -134,6 +141,7 @@ private:
     std::string until(StepPlan& plan, Condition holds, double timeoutMs, const std::string& why) {
         plan.until = [this, holds] { return appQuit() || holds(); };
         plan.deadlineMs = now() + timeoutMs;
+        plan.wakeMs = plan.deadlineMs;
         char after[64];
         std::snprintf(after, sizeof after, " after %.0f ms", timeoutMs);
         plan.why = why + after;
@@ -308,11 +316,48 @@ ScriptSession::State ScriptSession::advance() {
     }
 }
 
+std::optional<double> ScriptSession::wakeMs() const {
+    if (!plan_->beforeFrames.empty() || !started_) {
+        return runner_->now();
+    }
+    if (std::isfinite(plan_->wakeMs)) {
+        return plan_->wakeMs;
+    }
+    return std::nullopt;
+}
+
 ScriptSession::State ScriptSession::failWith(const std::string& why) {
     const ScriptStep& step = steps_[next_];
     failure_ = "line " + std::to_string(step.line) + ": " + step.source + ": " + why;
     return state_ = State::Failed;
 }
+
+namespace {
+
+// A script in a window runs on real time and on the loop's own policy, as the user's run does: frames while
+// something moves, rest otherwise until the script's next deadline, an event or the network.
+class RealTimeFrames {
+public:
+    RealTimeFrames(Engine& engine, const ScriptSession& session) : engine_{engine}, session_{session} {}
+    // The wait after the last frame (the script has looked at what it did), then the next frame.
+    void frame() {
+        if (started_) {
+            if (const std::optional<double> wake = session_.wakeMs()) {
+                engine_.requestFrameAt(*wake);
+            }
+            engine_.waitForNextFrame();
+        }
+        started_ = true;
+        engine_.stepRealTime();
+    }
+
+private:
+    Engine& engine_;
+    const ScriptSession& session_;
+    bool started_{false};
+};
+
+} // namespace
 
 int runScript(Engine& engine, const ScriptOptions& options) {
     std::string content;
@@ -326,9 +371,14 @@ int runScript(Engine& engine, const ScriptOptions& options) {
         return 1;
     }
     ScriptSession session(engine, parsed.steps, options);
+    RealTimeFrames realTime{engine, session};
     for (;;) {
         switch (session.advance()) {
         case ScriptSession::State::NeedsFrame:
+            if (engine.renderer().windowed()) {
+                realTime.frame();
+                break;
+            }
             // Virtual time: while requests are in flight, wait (really) up to one frame for the network.
             if (engine.http().inFlight() > 0) {
                 engine.http().wait(static_cast<long>(std::ceil(scriptFrameMs)));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     ScriptSession& operator=(const ScriptSession&) = delete;
 
     State advance();
+    // The clock time by which the next frame must run for the script to go on (now, the end of a wait, a
+    // deadline); nothing when only what the app does can move it on.
+    std::optional<double> wakeMs() const;
     // When Failed: "line N: STEP: WHY".
     const std::string& failure() const { return failure_; }
 
@@ -49,11 +53,12 @@ private:
     std::string failure_;
 };
 
-// Runs an automation script against a headless engine (virtual time, one frame step at a time). Returns 0
-// when every step passed, 1 when a step failed (its line number, text and why on standard error: "line N:
-// STEP: WHY"), 2 when the script cannot be read. When the app quits during the script, the rest is skipped
-// and the app's exit code is returned. While requests are in flight each frame also waits (really) for the
-// network, up to one frame, so virtual time never races far ahead of a real server.
+// Runs an automation script against a headless engine (virtual time, one frame step at a time; in a window,
+// real time at 60 frames a second). Returns 0 when every step passed, 1 when a step failed (its line number,
+// text and why on standard error: "line N: STEP: WHY"), 2 when the script cannot be read. When the app quits
+// during the script, the rest is skipped and the app's exit code is returned. While requests are in flight
+// each frame also waits (really) for the network, up to one frame, so virtual time never races far ahead of a
+// real server.
 int runScript(Engine& engine, const ScriptOptions& options);
 
 // The frame step of scripts: one 60 Hz frame of virtual time.

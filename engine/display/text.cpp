@@ -1,5 +1,6 @@
 #include "engine/display/text.h"
 
+#include "engine/render/font_library.h"
 #include "engine/render/render_context.h"
 #include "engine/render/text_layout.h"
 
@@ -24,8 +25,10 @@ void Text::setStyle(TextStyle s) {
 }
 
 const TextLayout& Text::layout() const {
-    if (!layout_) {
+    const uint64_t generation = FontLibrary::instance().generation();
+    if (!layout_ || layoutGeneration_ != generation) {
         layout_ = std::make_shared<const TextLayout>(layoutText(text_, style_));
+        layoutGeneration_ = generation;
     }
     return *layout_;
 }

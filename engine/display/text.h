@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/display_object.h"
+#include <cstdint>
 
 #include <memory>
 
@@ -52,6 +53,7 @@ private:
     std::string text_;
     TextStyle style_;
     mutable std::shared_ptr<const TextLayout> layout_;
+    mutable uint64_t layoutGeneration_{0}; // the font library's generation the layout was made with
 };
 
 using TextRef = std::shared_ptr<Text>;

@@ -36,6 +36,15 @@ bool hasOwner(const std::weak_ptr<const void>& owner) {
     return owner.owner_before(none) || none.owner_before(owner);
 }
 
+// http and https, or an address relative to the page (no scheme: nothing like "javascript:" or "data:").
+bool isFetchableUrl(const std::string& url) {
+    if (url.starts_with("http://") || url.starts_with("https://")) {
+        return true;
+    }
+    const size_t colon = url.find(':');
+    return !url.empty() && (colon == std::string::npos || url.find_first_of("/?#") < colon);
+}
+
 // Headers the browser sets itself and refuses from a page (with a console warning each time).
 bool browserOwnsHeader(const std::string& name) {
     static constexpr const char* owned[] = {"accept-charset",
@@ -106,11 +115,10 @@ HttpRequestRef HttpEngine::download(std::string url, std::string fileName, Downl
     } else {
         std::error_code ignored;
         std::filesystem::create_directories(tempDir_, ignored);
+        // The file is made only when the answer is complete (see finish()): written and renamed in one event,
+        // so a write-back of the folder to the browser's storage never meets a partial file that then
+        // vanishes.
         transfer->file.emplace(tempDir_, name, transfer->handle->id());
-        std::string error;
-        if (!transfer->file->open(error)) {
-            fail(*transfer, std::move(error));
-        }
     }
     HttpRequest get;
     get.url = std::move(url);
@@ -139,8 +147,7 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
         fail(*transfer, "invalid request method \"" + req.method + "\"");
     } else if (!failed && !std::all_of(req.headers.begin(), req.headers.end(), isSendableHeader)) {
         fail(*transfer, "invalid request header");
-    } else if (!failed && !(req.url.starts_with("http://") || req.url.starts_with("https://") ||
-                            req.url.starts_with("/"))) {
+    } else if (!failed && !isFetchableUrl(req.url)) {
         fail(*transfer, "cannot set up a request for " + req.url);
     }
     if (transfer->response.isError || transfer->result.isError) {
@@ -273,7 +280,8 @@ void HttpEngine::finish(Transfer& transfer, emscripten_fetch_t* fetch, bool tran
         if (status >= 400) {
             // An error page is not the file: keeping it would be reused as a cached file on later visits.
             fail(transfer, "HTTP status " + std::to_string(status));
-        } else if (!transfer.file->write(fetch->data, bytes) || !transfer.file->commit(error)) {
+        } else if (!transfer.file->open(error) || !transfer.file->write(fetch->data, bytes) ||
+                   !transfer.file->commit(error)) {
             fail(transfer, error.empty() ? "cannot write " + transfer.result.fileName : error);
         } else {
             transfer.result.path = transfer.file->finalPath();

@@ -88,6 +88,34 @@ FontLibrary::~FontLibrary() {
     }
 }
 
+void FontLibrary::setFaceFetcher(std::string fileName, FaceFetcher fetcher) {
+    fetchName_ = std::move(fileName);
+    fetcher_ = std::move(fetcher);
+    fetch_ = fetcher_ ? Fetch::Waiting : Fetch::None;
+}
+
+void FontLibrary::fetchMissingFace() {
+    if (fetch_ != Fetch::Waiting) {
+        return;
+    }
+    fetch_ = Fetch::Asked;
+    fetcher_(fetchName_, [this](const std::string& path) { addFetchedFace(path); });
+}
+
+void FontLibrary::addFetchedFace(const std::string& path) {
+    const FontFace face{path, 0, false};
+    if (path.empty() || !opens(face)) {
+        console("text: the face " + fetchName_ + " could not be fetched; some texts show boxes");
+        return;
+    }
+    regular_.push_back(face);
+    bold_.push_back({path, 0, true});
+    // Code points first resolved without the new face are looked up again, and texts laid out again.
+    regularCoverage_.clear();
+    boldCoverage_.clear();
+    ++generation_;
+}
+
 const std::vector<FontFace>& FontLibrary::chain(FontWeight weight) const {
     return weight == FontWeight::Bold ? bold_ : regular_;
 }
@@ -121,7 +149,7 @@ int FontLibrary::faceFor(FontWeight weight, char32_t cp) {
     if (auto it = coverage.find(cp); it != coverage.end()) {
         return it->second;
     }
-    int chosen = 0;
+    int chosen = -1;
     const int count = static_cast<int>(chain(weight).size());
     for (int i = 0; i < count; ++i) {
         TTF_Font* f = font(weight, i, coverageProbeSize);
@@ -129,6 +157,10 @@ int FontLibrary::faceFor(FontWeight weight, char32_t cp) {
             chosen = i;
             break;
         }
+    }
+    if (chosen < 0) {
+        fetchMissingFace();
+        chosen = 0;
     }
     coverage.emplace(cp, chosen);
     return chosen;

@@ -3,6 +3,8 @@
 #include "engine/render/font_lookup.h"
 #include "engine/render/sdl_handles.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -48,11 +50,22 @@ public:
 
     static constexpr int maxLinePixels = 8192;
 
+    // A face that is not on the device but can be fetched (the browser build's Japanese face): when a text
+    // needs a code point no face has, the fetcher is asked once for `fileName`, and the face it hands back
+    // joins the end of both chains. Without a fetcher (native builds) nothing is fetched.
+    using FaceFetched = std::function<void(const std::string& path)>; // "" when it could not be had
+    using FaceFetcher = std::function<void(const std::string& fileName, FaceFetched done)>;
+    void setFaceFetcher(std::string fileName, FaceFetcher fetcher);
+    // Raised whenever the faces change: laid-out and rendered texts of an older generation are stale.
+    uint64_t generation() const { return generation_; }
+
 private:
     FontLibrary();
     const std::vector<FontFace>& chain(FontWeight weight) const;
     TTF_Font* font(FontWeight weight, int face, int pixelSize);
     int faceFor(FontWeight weight, char32_t cp);
+    void fetchMissingFace();
+    void addFetchedFace(const std::string& path);
 
     bool ttfReady_{false};
     std::vector<FontFace> regular_;
@@ -60,6 +73,10 @@ private:
     std::map<std::tuple<int, int, int>, FontPtr> fonts_; // (weight, face, pixel size)
     std::unordered_map<char32_t, int> regularCoverage_;
     std::unordered_map<char32_t, int> boldCoverage_;
+    std::string fetchName_;
+    FaceFetcher fetcher_;
+    enum class Fetch { None, Waiting, Asked } fetch_{Fetch::None};
+    uint64_t generation_{0};
 };
 
 // Pixel sizes: text is measured at a fixed resolution so layout never depends on the device scale.

@@ -143,6 +143,7 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
                 e.info.hiRes = true;
                 return &e.info;
             }
+            fetchVariant(hi, "R2:" + file);
         }
         Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
         if (!e.ok && !e.reported) {
@@ -161,6 +162,18 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
     return e.ok ? &e.info : nullptr;
 }
 
+void ImageCache::fetchVariant(const std::string& name, const std::string& key) {
+    if (!fetcher_ || !askedVariants_.emplace(name, true).second) {
+        return;
+    }
+    const std::weak_ptr<int> alive = alive_;
+    fetcher_(name, [this, alive, key](bool arrived) {
+        if (arrived && !alive.expired()) {
+            entries_.erase(key); // looked up afresh on its next use
+        }
+    });
+}
+
 std::string ImageCache::notLoadedLine(const std::string& file, const Entry& e) {
     return "image not loaded: " + file + (e.refusal.empty() ? "" : " (refused: " + e.refusal + ")");
 }
@@ -168,6 +181,21 @@ std::string ImageCache::notLoadedLine(const std::string& file, const Entry& e) {
 void ImageCache::trim(uint64_t frame) {
     // Only loaded images go: a failed one holds no texture.
     shrinkToBudget(entries_, bytes_, budgetBytes, frame, [](const Entry& e) { return e.ok; });
+}
+
+} // namespace eng
+
+namespace eng {
+
+void ImageCache::releaseUnused(uint64_t frame) {
+    std::erase_if(entries_, [this, frame](auto& entry) {
+        const Entry& e = entry.second;
+        if (!e.ok || e.usedFrame >= frame) {
+            return false;
+        }
+        bytes_ -= e.bytes;
+        return true;
+    });
 }
 
 } // namespace eng

@@ -3,6 +3,8 @@
 #include "engine/render/sdl_handles.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,18 +25,33 @@ class ImageCache {
 public:
     explicit ImageCache(SDL_Renderer* renderer) : renderer_{renderer} {}
     void setDirs(std::string imagesDir, std::string tempDir);
+    const std::string& imagesDir() const { return imagesDir_; }
     // The texture for a file, or nullptr. wantHiRes: use the "@2" variant when there is one.
     const ImageTexture* get(const std::string& file, ImageSource source, bool wantHiRes, uint64_t frame);
     // Drops textures not used for a while once the cache holds more than its budget.
     void trim(uint64_t frame);
+    // Drops the textures the given frame did not draw (a screen was left). Failed files stay known, so they
+    // are not reported again.
+    void releaseUnused(uint64_t frame);
     void clear() { entries_.clear(); }
+
+    // Where "@2" variants that are not in the images folder can come from (the browser build fetches them
+    // from beside the page, so the preloaded data holds only the 1x images). Asked once per name when a
+    // hi-res variant is wanted and missing; the 1x image is drawn meanwhile. done(true) means the file now
+    // stands in the images folder. Without a fetcher (native builds) a missing variant simply falls back to
+    // 1x.
+    using VariantFetched = std::function<void(bool arrived)>;
+    using VariantFetcher = std::function<void(const std::string& fileName, VariantFetched done)>;
+    void setVariantFetcher(VariantFetcher fetcher) { fetcher_ = std::move(fetcher); }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
     // Textures made so far: a new texture may take the address of a freed one, so a frame that looks the
     // same by its texture pointers is the same only when this has not moved.
     uint64_t created() const { return created_; }
 
-    static constexpr size_t budgetBytes = 96u << 20;
+    // A phone's share for pictures: the screen shown holds far less (a gallery's photos, a list's
+    // thumbnails).
+    static constexpr size_t budgetBytes = 32u << 20;
     static constexpr uint64_t recheckFrames = 30;
 
 private:
@@ -53,12 +70,16 @@ private:
     static std::string notLoadedLine(const std::string& file, const Entry& e);
     Entry& lookup(const std::string& key, const std::string& path, bool recheck, uint64_t frame);
     void load(Entry& e, const std::string& path);
+    void fetchVariant(const std::string& name, const std::string& key);
 
     SDL_Renderer* renderer_;
     std::string imagesDir_;
     std::string tempDir_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, bool> refusedNames_;
+    VariantFetcher fetcher_;
+    std::unordered_map<std::string, bool> askedVariants_;
+    std::shared_ptr<int> alive_{std::make_shared<int>(0)};
     size_t bytes_{0};
     uint64_t created_{0};
 };

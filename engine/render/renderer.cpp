@@ -82,6 +82,12 @@ bool Renderer::drawFrame(const DisplayObject& root, Paint mode) {
     return true;
 }
 
+void Renderer::releaseUnused() {
+    images_.releaseUnused(frame_);
+    texts_.releaseUnused(frame_);
+    shapes_.releaseUnused(frame_);
+}
+
 Renderer::Stats Renderer::stats() const {
     Stats s;
     s.frames = frame_;
@@ -308,6 +314,13 @@ void Renderer::drawTextLayout(const TextLayout& layout, Color color, const Affin
                      static_cast<float>(tex->height) / scale, color, a);
         }
     }
+}
+
+bool Renderer::clippedAway(const Affine& t, const Rect& local) const {
+    // A margin for what draws a little beyond its box (glyphs' overhang, anti-aliased edges).
+    constexpr float margin = 4;
+    const Rect grown{local.x - margin, local.y - margin, local.w + 2 * margin, local.h + 2 * margin};
+    return clipEmpty_ || culled(transformedBounds(pixels_ * t, grown));
 }
 
 void Renderer::pushClip(const Rect& canvasRect) {

@@ -65,6 +65,14 @@ public:
     bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }
 
     Vec2 imagePixelSize(const std::string& file, ImageSource source);
+    // See ImageCache::setVariantFetcher.
+    void setVariantFetcher(ImageCache::VariantFetcher fetcher) {
+        images_.setVariantFetcher(std::move(fetcher));
+    }
+    const std::string& imagesDir() const { return images_.imagesDir(); }
+    // Frees every texture the frame drawn last did not use: called once a screen has been left, so what it
+    // alone showed does not stay in memory.
+    void releaseUnused();
 
     struct Stats {
         uint64_t frames{0};
@@ -87,6 +95,7 @@ public:
     void drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) override;
     void drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) override;
     void drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) override;
+    bool clippedAway(const Affine& t, const Rect& local) const override;
     void pushClip(const Rect& canvasRect) override;
     void popClip() override;
 

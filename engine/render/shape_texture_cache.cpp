@@ -96,4 +96,8 @@ void ShapeTextureCache::trim(uint64_t frame) {
     dropUnused(entries_, bytes_, frame, keepFrames);
 }
 
+void ShapeTextureCache::releaseUnused(uint64_t frame) {
+    dropUnused(entries_, bytes_, frame, 0);
+}
+
 } // namespace eng

@@ -17,6 +17,8 @@ public:
     // A small white texture for flat quads (lines, rotated rectangles).
     SDL_Texture* white();
     void trim(uint64_t frame);
+    // Drops what the given frame did not draw (a screen was left).
+    void releaseUnused(uint64_t frame);
     void clear() { entries_.clear(), white_.reset(), bytes_ = 0; }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }

@@ -10,6 +10,11 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
     if (line.empty()) {
         return nullptr;
     }
+    // Lines drawn before the faces changed may hold missing-glyph boxes.
+    if (const uint64_t generation = FontLibrary::instance().generation(); generation != generation_) {
+        clear();
+        generation_ = generation;
+    }
     std::string key = std::to_string(pixelSize);
     key += weight == FontWeight::Bold ? 'b' : 'r';
     key += line;
@@ -36,6 +41,10 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
 void TextTextureCache::trim(uint64_t frame) {
     dropUnused(entries_, bytes_, frame, keepFrames);
     shrinkToBudget(entries_, bytes_, budgetBytes, frame, [](const Entry&) { return true; });
+}
+
+void TextTextureCache::releaseUnused(uint64_t frame) {
+    dropUnused(entries_, bytes_, frame, 0);
 }
 
 } // namespace eng

@@ -22,6 +22,8 @@ public:
     // nullptr for an empty line or when no font can draw it.
     const LineTexture* get(const std::string& line, FontWeight weight, int pixelSize, uint64_t frame);
     void trim(uint64_t frame);
+    // Drops what the given frame did not draw (a screen was left).
+    void releaseUnused(uint64_t frame);
     void clear() { entries_.clear(), bytes_ = 0; }
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
@@ -30,7 +32,7 @@ public:
     uint64_t created() const { return created_; }
 
     static constexpr uint64_t keepFrames = 600;
-    static constexpr size_t budgetBytes = 48u << 20;
+    static constexpr size_t budgetBytes = 16u << 20;
 
 private:
     struct Entry {
@@ -42,6 +44,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     size_t bytes_{0};
+    uint64_t generation_{0};
     uint64_t created_{0};
 };
 

@@ -1,0 +1,603 @@
+// What a user feels, in a real window (make bench starts Xvfb when there is no display), each figure against
+// a hand-written program in the same run, alternating: frame time while a list scrolls (against bare SDL
+// drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
+// memory after estate-and-gallery visits, and chains of downloads through the frame loop (against bare
+// libcurl).
+#include "bench/sdl_baseline.h"
+#include "bench/window_process.h"
+#include "engine/display/image.h"
+#include "engine/display/shape.h"
+#include "engine/display/text.h"
+#include "engine/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Child;
+using bench::msSince;
+using bench::SteadyClock;
+
+constexpr int pairs = 3; // each figure: engine and baseline alternately, this many times
+constexpr int measuredFrames = 120;
+constexpr int warmFrames = 20;
+constexpr int thumbFiles = 50;
+constexpr float rowHeight = 110;
+constexpr float listTop = 120; // the list below a header bar, as on the results screen
+constexpr float scrollStep = 23;
+const std::string resourceDir = SOGGIORNO_BUILD_RES_DIR;
+
+struct Stats {
+    double median{0};
+    double p99{0};
+};
+Stats statsOf(const std::vector<double>& v) {
+    if (v.empty()) {
+        return {};
+    }
+    return {bench::median(v), bench::percentile(v, 0.99)};
+}
+
+void row(const char* what, const std::vector<double>& engine, const std::vector<double>& base,
+         const char* unit, const char* budget) {
+    const Stats e = statsOf(engine), b = statsOf(base);
+    std::printf("| %s (%s) | %.2f / %.2f | %.2f / %.2f | %.2f | %s |\n", what, unit, e.median, e.p99,
+                b.median, b.p99, b.median > 0 ? e.median / b.median : 0.0, budget);
+    std::fflush(stdout);
+}
+
+// ---- the scrolling list
+// ------------------------------------------------------------------------------------
+
+constexpr eng::Color rowColour{250, 244, 232, 255};
+constexpr eng::Color headColour{51, 51, 102, 255};
+constexpr eng::Color titleColour{51, 51, 102, 255};
+constexpr eng::Color zoneColour{128, 128, 128, 255};
+constexpr eng::Color priceColour{196, 83, 47, 255};
+constexpr float titleSize = 24, zoneSize = 20, priceSize = 22;
+const char* const starFile = "img_stellina_voto8.png";
+
+std::string thumbOf(int i) {
+    return "bench_thumb_" + std::to_string(i % thumbFiles) + ".png";
+}
+std::string titleOf(int i) {
+    return "Appartamento " + std::to_string(i + 1) + " del Centro";
+}
+std::string zoneOf(int i) {
+    const char* zones[] = {"Trevi Fountain", "Piazza Navona", "Spanish steps", "Saint Peter", "Colosseum"};
+    return zones[i % 5];
+}
+std::string priceOf(int i) {
+    return "€ " + std::to_string(300 + 7 * i) + ",00";
+}
+
+float scrollAt(int n, int rows) {
+    const float travel = std::max(1.0f, static_cast<float>(rows) * rowHeight - (960 - listTop));
+    const float phase = std::fmod(static_cast<float>(n) * scrollStep, 2 * travel);
+    return -(phase < travel ? phase : 2 * travel - phase);
+}
+
+std::vector<double> timeFrames(const std::function<void(int)>& frame) {
+    for (int n = 0; n < warmFrames; ++n) {
+        frame(n);
+    }
+    std::vector<double> ms;
+    for (int n = 0; n < measuredFrames; ++n) {
+        const auto start = SteadyClock::now();
+        frame(warmFrames + n);
+        ms.push_back(msSince(start));
+    }
+    return ms;
+}
+
+std::vector<double> engineList(const std::string& dir, int rows, float scale) {
+    eng::EngineConfig config;
+    config.scale = scale;
+    config.windowWidth = static_cast<int>(640 * scale);
+    config.windowHeight = static_cast<int>(960 * scale);
+    config.tempDir = dir;
+    config.device = {"BenchPhone", "Linux", "1"};
+    eng::Engine engine{config};
+    if (!engine.ok()) {
+        return {};
+    }
+    auto head = engine.stage().sceneLayer()->add<eng::RectShape>(640.0f, listTop);
+    head->fill = headColour;
+    auto view = eng::Group::create();
+    view->y = listTop;
+    view->setMask(eng::Rect{0, 0, 640, 960 - listTop});
+    auto list = eng::Group::create();
+    for (int i = 0; i < rows; ++i) {
+        auto r = eng::Group::create();
+        r->y = static_cast<float>(i) * rowHeight;
+        r->add<eng::RectShape>(640.0f, rowHeight - 4)->fill = rowColour;
+        r->add<eng::Image>(thumbOf(i), 185.0f, 95.0f, eng::ImageSource::Temp)->setPosition(8, 6);
+        r->add<eng::Text>(titleOf(i), eng::TextStyle{titleSize, eng::FontWeight::Bold, titleColour})
+            ->setPosition(205, 10);
+        r->add<eng::Text>(zoneOf(i), eng::TextStyle{zoneSize, eng::FontWeight::Regular, zoneColour})
+            ->setPosition(205, 44);
+        r->add<eng::Text>(priceOf(i), eng::TextStyle{priceSize, eng::FontWeight::Bold, priceColour})
+            ->setPosition(205, 72);
+        r->add<eng::Image>(starFile, 100.0f, 18.0f)->setPosition(520, 14);
+        list->insert(r);
+    }
+    view->insert(list);
+    engine.stage().sceneLayer()->insert(view);
+    return timeFrames([&](int n) {
+        list->y = scrollAt(n, rows);
+        engine.step();
+    });
+}
+
+// The same picture by hand: a window, SDL's renderer, textures made once, the visible rows drawn each frame.
+std::vector<double> bareList(const std::string& dir, int rows, float scale) {
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(640 * scale), static_cast<int>(960 * scale),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    std::vector<double> ms;
+    {
+        std::vector<eng::TexturePtr> thumbs;
+        for (int i = 0; i < thumbFiles; ++i) {
+            eng::SurfacePtr s{IMG_Load((dir + "/" + thumbOf(i)).c_str())};
+            thumbs.emplace_back(SDL_CreateTextureFromSurface(r, s.get()));
+            SDL_SetTextureScaleMode(thumbs.back().get(), SDL_ScaleModeLinear);
+        }
+        const bool hi = scale >= 2;
+        const std::string star = resourceDir + "/images/" + (hi ? "img_stellina_voto8@2.png" : starFile);
+        eng::SurfacePtr starSurface{IMG_Load(star.c_str())};
+        eng::TexturePtr starTexture{SDL_CreateTextureFromSurface(r, starSurface.get())};
+        SDL_SetTextureScaleMode(starTexture.get(), SDL_ScaleModeLinear);
+        std::vector<bench::Line> titles, zones, prices;
+        for (int i = 0; i < rows; ++i) {
+            titles.push_back(bench::lineTexture(r, titleOf(i), eng::FontWeight::Bold, titleSize, scale));
+            zones.push_back(bench::lineTexture(r, zoneOf(i), eng::FontWeight::Regular, zoneSize, scale));
+            prices.push_back(bench::lineTexture(r, priceOf(i), eng::FontWeight::Bold, priceSize, scale));
+        }
+        const auto px = [scale](float units) { return std::round(units * scale); };
+        const auto text = [&](const bench::Line& l, eng::Color c, float x, float y) {
+            SDL_SetTextureColorMod(l.texture.get(), c.r, c.g, c.b);
+            const SDL_FRect d{px(x), px(y), static_cast<float>(l.w), static_cast<float>(l.h)};
+            SDL_RenderCopyF(r, l.texture.get(), nullptr, &d);
+        };
+        const SDL_Rect clip{0, static_cast<int>(px(listTop)), static_cast<int>(px(640)),
+                            static_cast<int>(px(960 - listTop))};
+        ms = timeFrames([&](int n) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, headColour.r, headColour.g, headColour.b, 255);
+            const SDL_FRect head{0, 0, px(640), px(listTop)};
+            SDL_RenderFillRectF(r, &head);
+            SDL_RenderSetClipRect(r, &clip);
+            const float top = listTop + scrollAt(n, rows);
+            const int first = std::max(0, static_cast<int>((listTop - top) / rowHeight));
+            for (int i = first; i < rows; ++i) {
+                const float y = top + static_cast<float>(i) * rowHeight;
+                if (y >= 960) {
+                    break;
+                }
+                SDL_SetRenderDrawColor(r, rowColour.r, rowColour.g, rowColour.b, 255);
+                const SDL_FRect bg{0, px(y), px(640), px(y + rowHeight - 4) - px(y)};
+                SDL_RenderFillRectF(r, &bg);
+                const SDL_FRect t{px(8), px(y + 6), px(185), px(95)};
+                SDL_RenderCopyF(r, thumbs[static_cast<size_t>(i % thumbFiles)].get(), nullptr, &t);
+                const auto k = static_cast<size_t>(i);
+                text(titles[k], titleColour, 205, y + 10);
+                text(zones[k], zoneColour, 205, y + 44);
+                text(prices[k], priceColour, 205, y + 72);
+                const SDL_FRect s{px(520), px(y + 14), px(100), px(18)};
+                SDL_RenderCopyF(r, starTexture.get(), nullptr, &s);
+            }
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderPresent(r);
+        });
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    return ms;
+}
+
+void frameFigures(const std::string& dir) {
+    for (int i = 0; i < thumbFiles; ++i) {
+        bench::writeThumbnail(dir + "/" + thumbOf(i), i);
+    }
+    for (const int rows : {50, 500}) {
+        for (const float scale : {1.0f, 2.0f}) {
+            std::vector<double> e, b;
+            for (int p = 0; p < pairs; ++p) {
+                const auto em = engineList(dir, rows, scale);
+                e.insert(e.end(), em.begin(), em.end());
+                const auto bm = bareList(dir, rows, scale);
+                b.insert(b.end(), bm.begin(), bm.end());
+            }
+            char what[96];
+            std::snprintf(what, sizeof what, "frame, list scrolling, %d rows, scale %.0f", rows,
+                          static_cast<double>(scale));
+            row(what, e, b, "ms a frame, median / p99", "ratio <= 1.25");
+        }
+    }
+}
+
+// ---- processes: the app and bare SDL windows
+// -----------------------------------------------------------------
+
+fs::path self;
+fs::path app() {
+    return self.parent_path() / "soggiorno";
+}
+
+// Child modes of this program: a bare SDL window that draws one frame, says "ready" and then either waits for
+// events (idle) or ends (start).
+int bareWindow(bool stayIdle) {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetRenderDrawColor(r, 250, 244, 232, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    std::puts("ready");
+    std::fflush(stdout);
+    while (stayIdle) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 1) {
+            if (e.type == SDL_QUIT) {
+                break;
+            }
+            if (e.type == SDL_WINDOWEVENT) {
+                SDL_RenderClear(r);
+                SDL_RenderPresent(r);
+            }
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+bool waitForLine(Child& c, const std::function<bool(const std::string&)>& is, int timeoutMs) {
+    const auto start = SteadyClock::now();
+    while (msSince(start) < timeoutMs) {
+        const auto l = c.line(timeoutMs - static_cast<int>(msSince(start)));
+        if (!l) {
+            return false;
+        }
+        if (is(*l)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isDumpLine(const std::string& l) {
+    for (const char* kind : {"text \"", "image \"", "rect \"", "line \"", "input \"", "map \""}) {
+        if (l.rfind(kind, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::vector<std::string> appArgs(const fs::path& temp, const std::string& script = {}) {
+    std::vector<std::string> args{app().string(), "--demo", "--temp", temp.string()};
+    if (!script.empty()) {
+        args.push_back("--script");
+        args.push_back(script);
+    }
+    return args;
+}
+
+// CPU over a few seconds of a process at rest, as a share of one core (%).
+double restingCpu(Child& c) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double cpu0 = bench::cpuMs(c.pid());
+    const auto t0 = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    return 100.0 * (bench::cpuMs(c.pid()) - cpu0) / msSince(t0);
+}
+
+void idleFigures(const fs::path& work) {
+    const fs::path script = work / "idle.script";
+    // The results with their thumbnails, then nothing: the app rests while the benchmark watches it. (The
+    // search form of a first visit is not at rest: its glow turns.)
+    writeFile(script, "until \"Search apartments\" 20000\nidle 10000\ntap \"Search apartments\"\n"
+                      "until-image img_bg_riga.png 20000\nidle 20000\nwait 1000\ndump\nwait 60000\n");
+    std::vector<double> e, b;
+    for (int p = 0; p < pairs; ++p) {
+        {
+            Child c{appArgs(work / "app", script.string())};
+            if (waitForLine(c, isDumpLine, 30000)) {
+                e.push_back(restingCpu(c));
+            }
+        }
+        {
+            Child c{{self.string(), "--bare-idle"}};
+            if (waitForLine(
+                    c, [](const std::string& l) { return l == "ready"; }, 10000)) {
+                b.push_back(restingCpu(c));
+            }
+        }
+    }
+    row("CPU at rest, results list / bare window", e, b, "% of one core, median / p99", "<= 2 %");
+}
+
+void startFigures(const fs::path& work) {
+    const fs::path script = work / "start.script";
+    // `idle` holds until the cross-fade is over: from then on the form takes touches.
+    writeFile(script, "until \"Search apartments\" 20000\nidle 10000\ndump\n");
+    std::vector<double> e, b, beyond;
+    constexpr double fixedWaitsMs = 500 + 400; // the labels' pass-end timer and the cross-fade
+    for (int p = 0; p < pairs + 2; ++p) {
+        {
+            Child c{appArgs(work / "app", script.string())};
+            if (waitForLine(c, isDumpLine, 30000)) {
+                e.push_back(msSince(c.started()));
+                beyond.push_back(e.back() - fixedWaitsMs);
+            }
+            c.finish(10000);
+        }
+        {
+            Child c{{self.string(), "--bare-start"}};
+            if (waitForLine(
+                    c, [](const std::string& l) { return l == "ready"; }, 10000)) {
+                b.push_back(msSince(c.started()));
+            }
+            c.finish(10000);
+        }
+    }
+    row("start to search form taking touches / bare", e, b, "ms, median / p99", "");
+    const Stats x = statsOf(beyond), bw = statsOf(b);
+    std::printf(
+        "|   beyond the fixed waits (%.0f ms): %.0f ms median, %.0f ms p99 (budget 150 ms); a bare window's "
+        "first frame: %.0f ms | | | | |\n",
+        fixedWaitsMs, x.median, x.p99, bw.median);
+}
+
+std::string visitsScript(int visits) {
+    std::string s = "until \"Search apartments\" 20000\nidle 10000\nwait 1500\ndump\nwait 1500\n"
+                    "tap \"Search apartments\"\nuntil-image img_bg_riga.png 20000\nidle 20000\n"
+                    "tap 320 450\nuntil \"BOOK NOW!\" 20000\nidle 20000\n";
+    for (int v = 0; v < visits; ++v) {
+        s += "tap-image img_apt_btn_photos.png\nuntil \" of \" 20000\nidle 20000\n"
+             "tap-image img_btnbackdet.png\nuntil \"BOOK NOW!\" 20000\nidle 20000\n"
+             "press 620 395\nwait 300\nrelease 620 395\nwait 1200\nuntil \"BOOK NOW!\" 20000\nidle 20000\n";
+    }
+    // Back on the search form through the header's back path is not needed: the figure is the growth.
+    s += "wait 1500\ndump\nwait 3000\n";
+    return s;
+}
+
+void memoryFigures(const fs::path& work) {
+    constexpr int visits = 30;
+    const fs::path script = work / "visits.script";
+    writeFile(script, visitsScript(visits));
+    Child c{appArgs(work / "app", script.string())};
+    double form = 0, after = 0;
+    if (waitForLine(c, isDumpLine, 30000)) {
+        form = bench::residentMb(c.pid());
+        while (c.line(200)) {
+        }
+        if (waitForLine(c, isDumpLine, 600000)) {
+            after = bench::residentMb(c.pid());
+        }
+    }
+    c.finish(10000);
+    Child bare{{self.string(), "--bare-idle"}};
+    double bareMb = 0;
+    if (waitForLine(
+            bare, [](const std::string& l) { return l == "ready"; }, 10000)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        bareMb = bench::residentMb(bare.pid());
+    }
+    std::printf(
+        "| resident memory: search form / after %d estate-and-gallery visits | %.1f / %.1f MB | bare window "
+        "%.1f MB | growth %.1f MB | growth <= 60 MB; own share on the form %.1f MB (<= 40 MB) |\n",
+        visits, form, after, bareMb, after - form, form - bareMb);
+    std::fflush(stdout);
+}
+
+// ---- chains of downloads
+// -------------------------------------------------------------------------------------
+
+struct PhotoServer {
+    httplib::Server server;
+    std::thread thread;
+    int port{0};
+    int latencyMs{0};
+    std::string body;
+    PhotoServer(int latency, std::size_t bytes) : latencyMs{latency}, body(bytes, 'x') {
+        server.Get(R"(/p/(\d+)\.jpg)", [this](const httplib::Request&, httplib::Response& res) {
+            if (latencyMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
+            }
+            res.set_content(body, "image/jpeg");
+        });
+        server.set_tcp_nodelay(
+            true); // as the demo service: an answer is not held back for an acknowledgement
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~PhotoServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string url(int i) const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/p/" + std::to_string(i) + ".jpg";
+    }
+};
+
+// The chain through the engine's own loop in a window: each completion starts the next download; a spinner
+// turns meanwhile when `spinning` (the loop then runs at 60 frames a second, as under a loading indicator).
+double engineChain(const PhotoServer& server, int count, bool spinning, const std::string& dir) {
+    eng::EngineConfig config;
+    config.tempDir = dir;
+    config.device = {"BenchPhone", "Linux", "1"};
+    eng::Engine engine{config};
+    if (!engine.ok()) {
+        return 0;
+    }
+    if (spinning) {
+        auto spinner = engine.stage().sceneLayer()->add<eng::RectShape>(40.0f, 40.0f);
+        spinner->setPosition(300, 460);
+        eng::TweenSpec turn;
+        turn.to = {{eng::Prop::Rotation, 360}};
+        turn.durationMs = 1000;
+        turn.repeat = -1;
+        engine.animator().to(spinner, turn);
+    }
+    engine.step(); // the window is up before the clock starts
+    const auto start = SteadyClock::now();
+    std::function<void(int)> fetch = [&](int i) {
+        if (i == count) {
+            engine.quit(0);
+            return;
+        }
+        engine.http().download(server.url(i), "chain_" + std::to_string(i) + ".jpg",
+                               [&fetch, i](const eng::DownloadResult&) { fetch(i + 1); });
+    };
+    fetch(0);
+    engine.run();
+    return msSince(start);
+}
+
+std::size_t toFile(char* data, std::size_t size, std::size_t n, void* file) {
+    return std::fwrite(data, size, n, static_cast<std::FILE*>(file)) * size;
+}
+
+// The same chain by hand: one easy handle (kept alive), each download written to a file and renamed into
+// place as soon as it ended, then the next one started.
+double bareChain(const PhotoServer& server, int count, const std::string& dir) {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);
+    const auto start = SteadyClock::now();
+    for (int i = 0; i < count; ++i) {
+        const std::string name = dir + "/bare_" + std::to_string(i) + ".jpg";
+        std::FILE* file = std::fopen((name + ".part").c_str(), "wb");
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+        curl_easy_setopt(easy, CURLOPT_URL, server.url(i).c_str());
+        curl_easy_perform(easy);
+        std::fclose(file);
+        std::rename((name + ".part").c_str(), name.c_str());
+    }
+    const double ms = msSince(start);
+    curl_easy_cleanup(easy);
+    return ms;
+}
+
+void chainFigures(const std::string& dir) {
+    struct Case {
+        const char* what;
+        int latencyMs;
+        int count;
+        std::size_t bytes;
+        bool spinning;
+        const char* budget;
+    };
+    const Case cases[] = {
+        {"10-photo gallery, 50 ms latency, at rest", 50, 10, 60000, false, "<= 600 ms"},
+        {"10-photo gallery, 50 ms latency, spinner on", 50, 10, 60000, true, "<= 600 ms"},
+        {"49 thumbnails on loopback, spinner on", 0, 49, 12000, true, "ratio <= 1.10"},
+    };
+    for (const Case& k : cases) {
+        PhotoServer server{k.latencyMs, k.bytes};
+        std::vector<double> e, b;
+        for (int p = 0; p < pairs + 2; ++p) {
+            e.push_back(engineChain(server, k.count, k.spinning, dir));
+            b.push_back(bareChain(server, k.count, dir));
+        }
+        row(k.what, e, b, "ms for the chain, median / p99; baseline: libcurl alone, to files", k.budget);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::error_code ec;
+    self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        self = fs::absolute(argv[0]);
+    }
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--bare-idle" || mode == "--bare-start") {
+        return bareWindow(mode == "--bare-idle");
+    }
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::fputs("bench_window: no display (make bench starts Xvfb for it)\n", stderr);
+        return 1;
+    }
+    std::string pattern = (fs::temp_directory_path() / "soggiorno-bench-window-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("bench_window: temporary folder");
+        return 1;
+    }
+    const fs::path work = pattern;
+    // Frame times are what drawing costs, not the display's rate: no waiting for the vertical blank on either
+    // side.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_Init(SDL_INIT_VIDEO);
+    IMG_Init(IMG_INIT_PNG);
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* probeRenderer = probe ? SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (probeRenderer != nullptr) {
+        SDL_GetRendererInfo(probeRenderer, &info);
+        SDL_DestroyRenderer(probeRenderer);
+    }
+    if (probe != nullptr) {
+        SDL_DestroyWindow(probe);
+    }
+    std::printf("bench_window: a real window (SDL video driver %s, renderer %s); each figure: engine and its "
+                "baseline alternately, %d times\n",
+                SDL_GetCurrentVideoDriver(), info.name != nullptr ? info.name : "?", pairs);
+    std::printf("| figure | engine (median / p99) | baseline (median / p99) | ratio | budget "
+                "|\n|---|---|---|---|---|\n");
+    // Arguments pick figures (frames, chains, idle, start, memory); none: all of them.
+    const auto wanted = [argc, argv](const std::string& name) {
+        return argc < 2 || std::find(argv + 1, argv + argc, name) != argv + argc;
+    };
+    if (wanted("frames")) {
+        frameFigures(work.string());
+    }
+    if (wanted("chains")) {
+        chainFigures(work.string());
+    }
+    if (wanted("idle")) {
+        idleFigures(work);
+    }
+    if (wanted("start")) {
+        startFigures(work);
+    }
+    if (wanted("memory")) {
+        memoryFigures(work);
+    }
+    SDL_Quit();
+    fs::remove_all(work, ec);
+    return 0;
+}
