@@ -8,10 +8,15 @@
 #include "engine/widgets/image_button.h"
 #include "engine/xml/xml_node.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class TextInput;
+}
 
 namespace app {
 
@@ -94,6 +99,16 @@ struct LoadingRefs {
     std::weak_ptr<eng::Tween> turn;
 };
 
+// The input overlay's parts while it is open (weak: the overlay belongs to the screen it was opened on and
+// dies with it).
+struct OverlayRefs {
+    std::weak_ptr<eng::Group> gr;
+    std::weak_ptr<eng::Group> inputBg;
+    std::weak_ptr<eng::TextInput> txt;
+    std::weak_ptr<eng::Timer> slideTimer;
+    std::weak_ptr<eng::Timer> focusTimer;
+};
+
 // Every app-wide value of one run. Tests build a fresh one; screens reach it through ctx().
 struct AppContext {
     std::string requestHost;
@@ -113,6 +128,11 @@ struct AppContext {
     Stash<eng::Tween> gtStash;
     HeaderRefs header;
     LoadingRefs loading;
+    OverlayRefs overlay;
+    // The form check's error tooltip shown now (weak: it dies with the screen it was drawn on).
+    std::weak_ptr<eng::Group> errorTooltip;
+    // Gives each timed screen change a timer name of its own.
+    std::uint64_t screenChangeSerial{0};
     // The display group of the screen being built or shown (newScreenGroup); showLoading draws into it.
     std::weak_ptr<eng::Group> screenGroup;
     // Time limit of the splash screen's blocking connectivity check.

@@ -14,8 +14,7 @@ namespace {
 // quicker one and fire on the next screen. With every change in the stash, whichever fires first cancels
 // all the others, so only one screen is entered.
 std::string nextScreenChangeTimerName() {
-    static std::uint64_t serial{0};
-    return "screenChange" + std::to_string(++serial);
+    return "screenChange" + std::to_string(++ctx().screenChangeSerial);
 }
 
 } // namespace

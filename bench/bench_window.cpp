@@ -382,7 +382,7 @@ std::string visitsScript(int visits) {
                     "tap \"Search apartments\"\nuntil-image img_bg_riga.png 20000\nidle 20000\n"
                     "tap 320 450\nuntil \"BOOK NOW!\" 20000\nidle 20000\n";
     for (int v = 0; v < visits; ++v) {
-        s += "tap-image img_apt_btn_photos.png\nuntil \" of 10\" 20000\nidle 20000\n"
+        s += "tap-image img_apt_btn_photos.png\nuntil \" of \" 20000\nidle 20000\n"
              "tap-image img_btnbackdet.png\nuntil \"BOOK NOW!\" 20000\nidle 20000\n"
              "press 620 395\nwait 300\nrelease 620 395\nwait 1200\nuntil \"BOOK NOW!\" 20000\nidle 20000\n";
     }
@@ -487,18 +487,24 @@ double engineChain(const PhotoServer& server, int count, bool spinning, const st
     return msSince(start);
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t n, void*) {
-    return size * n;
+std::size_t toFile(char* data, std::size_t size, std::size_t n, void* file) {
+    return std::fwrite(data, size, n, static_cast<std::FILE*>(file)) * size;
 }
 
-// The same chain by hand: one easy handle (kept alive), each download started as soon as the last ended.
-double bareChain(const PhotoServer& server, int count) {
+// The same chain by hand: one easy handle (kept alive), each download written to a file and renamed into
+// place as soon as it ended, then the next one started.
+double bareChain(const PhotoServer& server, int count, const std::string& dir) {
     CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);
     const auto start = SteadyClock::now();
     for (int i = 0; i < count; ++i) {
+        const std::string name = dir + "/bare_" + std::to_string(i) + ".jpg";
+        std::FILE* file = std::fopen((name + ".part").c_str(), "wb");
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
         curl_easy_setopt(easy, CURLOPT_URL, server.url(i).c_str());
         curl_easy_perform(easy);
+        std::fclose(file);
+        std::rename((name + ".part").c_str(), name.c_str());
     }
     const double ms = msSince(start);
     curl_easy_cleanup(easy);
@@ -524,9 +530,9 @@ void chainFigures(const std::string& dir) {
         std::vector<double> e, b;
         for (int p = 0; p < pairs + 2; ++p) {
             e.push_back(engineChain(server, k.count, k.spinning, dir));
-            b.push_back(bareChain(server, k.count));
+            b.push_back(bareChain(server, k.count, dir));
         }
-        row(k.what, e, b, "ms for the chain, median / p99; baseline: libcurl alone", k.budget);
+        row(k.what, e, b, "ms for the chain, median / p99; baseline: libcurl alone, to files", k.budget);
     }
 }
 
@@ -572,11 +578,25 @@ int main(int argc, char** argv) {
                 SDL_GetCurrentVideoDriver(), info.name != nullptr ? info.name : "?", pairs);
     std::printf("| figure | engine (median / p99) | baseline (median / p99) | ratio | budget "
                 "|\n|---|---|---|---|---|\n");
-    frameFigures(work.string());
-    chainFigures(work.string());
-    idleFigures(work);
-    startFigures(work);
-    memoryFigures(work);
+    // Arguments pick figures (frames, chains, idle, start, memory); none: all of them.
+    const auto wanted = [argc, argv](const std::string& name) {
+        return argc < 2 || std::find(argv + 1, argv + argc, name) != argv + argc;
+    };
+    if (wanted("frames")) {
+        frameFigures(work.string());
+    }
+    if (wanted("chains")) {
+        chainFigures(work.string());
+    }
+    if (wanted("idle")) {
+        idleFigures(work);
+    }
+    if (wanted("start")) {
+        startFigures(work);
+    }
+    if (wanted("memory")) {
+        memoryFigures(work);
+    }
     SDL_Quit();
     fs::remove_all(work, ec);
     return 0;

@@ -233,47 +233,60 @@ std::shared_ptr<void> Engine::addFrameListener(FrameListener fn) {
 }
 
 int Engine::run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double restedMs = 0;
     while (!quit_) {
-        const auto start = Clock::now();
-        const double passed = std::chrono::duration<double, std::milli>(start - last).count();
-        last = start;
-        // Windowed: real time. The time a frame worked is capped, so a stalled frame (a blocking call, a
-        // dragged window) does not jump; the time the loop slept counts in full, so timers fire when they are
-        // due. Headless: virtual time, one frame step a frame.
-        step(config_.headless ? frameStepMs : std::min(passed - restedMs, 100.0) + restedMs);
-        restedMs = waitForNextFrame(start);
+        stepRealTime();
+        waitForNextFrame();
     }
     return exitCode_;
 }
 
-double Engine::waitForNextFrame(std::chrono::steady_clock::time_point frameStart) {
-    using Clock = std::chrono::steady_clock;
+double Engine::realPassedMs(RealClock::time_point now) const {
     using Ms = std::chrono::duration<double, std::milli>;
+    // The time a frame worked is capped, so a stalled frame (a blocking call, a dragged window) does not
+    // jump; the time the loop slept counts in full, so timers fire when they are due.
+    const double passed = Ms(now - syncedAt_).count();
+    const double rested = restFrom_ > syncedAt_ ? Ms(now - restFrom_).count() : 0;
+    return std::min(passed - rested, 100.0) + rested;
+}
+
+void Engine::stepRealTime() {
+    const auto now = RealClock::now();
+    // Headless: virtual time, one frame step a frame.
+    const double passed = config_.headless || !synced_ ? frameStepMs : realPassedMs(now);
+    frameStart_ = now;
+    syncedAt_ = now;
+    restFrom_ = {};
+    synced_ = true;
+    step(passed);
+}
+
+void Engine::waitForNextFrame() {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto nextFrame = frameStart_ + std::chrono::duration_cast<RealClock::duration>(Ms(frameStepMs));
     if (config_.headless) {
-        std::this_thread::sleep_until(frameStart + Ms(frameStepMs));
-        return 0;
+        std::this_thread::sleep_until(nextFrame);
+        return;
     }
     // Something moves: the next frame at 60 a second. At rest: whenever the next timer or a widget wants one,
-    // or never; an event or an ended transfer wakes the loop earlier.
+    // or never; an event wakes the loop earlier.
     const std::optional<double> due = nextFrameDueMs();
-    const double untilDue = due ? std::max(frameStepMs, *due - clock_.nowMs()) : 0;
-    const auto wake = due ? frameStart + std::chrono::duration_cast<Clock::duration>(Ms(untilDue))
-                          : Clock::time_point::max();
-    const auto restStart = Clock::now();
+    auto wake = due ? frameStart_ + std::chrono::duration_cast<RealClock::duration>(
+                                        Ms(std::max(frameStepMs, *due - clock_.nowMs())))
+                    : RealClock::time_point::max();
+    restFrom_ = RealClock::now();
     while (!quit_) {
-        const auto now = Clock::now();
+        const auto now = RealClock::now();
         if (now >= wake) {
             break;
         }
-        const double left = wake == Clock::time_point::max() ? 1e9 : Ms(wake - now).count();
+        const double left = wake == RealClock::time_point::max() ? 1e9 : Ms(wake - now).count();
         if (http_->inFlight() > 0) {
             // Sockets and window events cannot be waited on together: the network is watched in short
             // slices, with the window's queue looked at between them.
             if (http_->wait(static_cast<long>(std::ceil(std::min(left, netSliceMs))))) {
-                break;
+                pumpNetworkNow();
+                wake = std::min(wake, nextFrame); // what the completions changed shows at the frame rate
+                continue;
             }
             if (SDL_PollEvent(&heldEvent_) == 1) {
                 eventHeld_ = true;
@@ -286,7 +299,16 @@ double Engine::waitForNextFrame(std::chrono::steady_clock::time_point frameStart
             break;
         }
     }
-    return Ms(Clock::now() - restStart).count();
+}
+
+void Engine::pumpNetworkNow() {
+    // Completions run between frames as soon as their answers are in, on a clock brought up to now, and what
+    // they start goes out at once: a chain of downloads does not wait for frames, nor for drawing.
+    const auto now = RealClock::now();
+    clock_.advance(realPassedMs(now));
+    syncedAt_ = now;
+    restFrom_ = now;
+    http_->pump();
 }
 
 void Engine::quit(int exitCode) {

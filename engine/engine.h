@@ -84,9 +84,12 @@ public:
     // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
     // next timer or requested frame; nothing when only an event can change what is shown.
     std::optional<double> nextFrameDueMs() const;
-    // The native wait between frames (windowed): until the next frame is due, an event comes or a transfer
-    // ends. frameStart is when the frame just run began; returns how long it slept.
-    double waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
+    // The native loop's two halves. stepRealTime(): one step on real time (headless: one virtual frame step).
+    // waitForNextFrame(): until the next frame is due or an event comes; transfers that end meanwhile
+    // complete at once (their completions run, what they start goes out), and what they changed is drawn at
+    // the frame rate.
+    void stepRealTime();
+    void waitForNextFrame();
     // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
     // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
     // the browser build.
@@ -131,6 +134,13 @@ private:
     int exitCode_{0};
     bool textInputOn_{false};
     std::optional<double> frameWantedAtMs_;
+    using RealClock = std::chrono::steady_clock;
+    RealClock::time_point frameStart_; // when the last step began
+    RealClock::time_point syncedAt_;   // the real time the clock stands at
+    RealClock::time_point restFrom_;   // when the loop began to wait since then (none: it has not)
+    bool synced_{false};
+    double realPassedMs(RealClock::time_point now) const;
+    void pumpNetworkNow();
     std::weak_ptr<Group> settledScene_; // the screen shown alone when the last frame ended
     void releaseLeftScreen();
     SDL_Event heldEvent_{}; // the event that ended a wait, handled first by the next frame

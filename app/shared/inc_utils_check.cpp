@@ -13,8 +13,7 @@ constexpr const char* tooltipImage = "img_bg_tooltip.png";
 constexpr eng::Color tooltipTextColour{255, 255, 255, 255};
 
 std::weak_ptr<eng::Group>& tooltipSlot() {
-    static std::weak_ptr<eng::Group> shown;
-    return shown;
+    return ctx().errorTooltip;
 }
 
 eng::GroupRef shownScreen() {

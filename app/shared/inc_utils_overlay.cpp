@@ -25,18 +25,8 @@ constexpr float titleMaxWidth{eng::canvasWidth - 2 * (FKB_closeIconSize + 30)};
 constexpr float closeIconRight{eng::canvasWidth - 10};
 constexpr float closeIconTop{16};
 
-// The slots hold weak references: the overlay belongs to the screen it was opened on and dies with it.
-struct OverlaySlots {
-    std::weak_ptr<eng::Group> gr;
-    std::weak_ptr<eng::Group> inputBg;
-    std::weak_ptr<eng::TextInput> txt;
-    std::weak_ptr<eng::Timer> slideTimer;
-    std::weak_ptr<eng::Timer> focusTimer;
-};
-
-OverlaySlots& slots() {
-    static OverlaySlots overlay;
-    return overlay;
+OverlayRefs& slots() {
+    return ctx().overlay;
 }
 
 void cancelTimer(const std::weak_ptr<eng::Timer>& weak) {
@@ -225,7 +215,7 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
     });
 
     screen->insert(overlay);
-    OverlaySlots& overlaySlots = slots();
+    OverlayRefs& overlaySlots = slots();
     overlaySlots.gr = overlay;
     overlaySlots.inputBg = panel;
     overlaySlots.txt = input;
@@ -297,7 +287,7 @@ void FKB_close(FormEditCallback onEdit) {
 }
 
 void FKB_destroy() {
-    OverlaySlots& overlaySlots = slots();
+    OverlayRefs& overlaySlots = slots();
     cancelTimer(overlaySlots.slideTimer);
     cancelTimer(overlaySlots.focusTimer);
     if (const auto input = overlaySlots.txt.lock()) {

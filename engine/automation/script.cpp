@@ -341,26 +341,19 @@ public:
     RealTimeFrames(Engine& engine, const ScriptSession& session) : engine_{engine}, session_{session} {}
     // The wait after the last frame (the script has looked at what it did), then the next frame.
     void frame() {
-        using Ms = std::chrono::duration<double, std::milli>;
         if (started_) {
             if (const std::optional<double> wake = session_.wakeMs()) {
                 engine_.requestFrameAt(*wake);
             }
-            restedMs_ = engine_.waitForNextFrame(last_);
+            engine_.waitForNextFrame();
         }
-        const auto start = Clock::now();
-        const double passed = started_ ? Ms(start - last_).count() : Engine::frameStepMs;
-        engine_.step(std::min(passed - restedMs_, 100.0) + restedMs_);
         started_ = true;
-        last_ = start;
+        engine_.stepRealTime();
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
     Engine& engine_;
     const ScriptSession& session_;
-    Clock::time_point last_;
-    double restedMs_{0};
     bool started_{false};
 };
 

@@ -1,5 +1,7 @@
 #include "engine/display/group.h"
 
+#include "engine/render/render_context.h"
+
 #include "engine/device/console.h"
 
 #include <algorithm>
@@ -123,6 +125,13 @@ void Group::draw(RenderContext& ctx, const Affine& parentTransform, float parent
     Affine t;
     float a = 1;
     if (!beginDraw(ctx, parentTransform, parentAlpha, t, a)) {
+        return;
+    }
+    // A small group (a row of a list) is skipped whole when it lies outside what is shown; a big one is not
+    // measured, its children are.
+    constexpr size_t measuredChildren = 32;
+    if (children_.size() <= measuredChildren && ctx.clippedAway(t, localBounds())) {
+        endDraw(ctx);
         return;
     }
     for (const DisplayObjectRef& child : children_) {

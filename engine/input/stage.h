@@ -97,6 +97,10 @@ public:
     std::vector<DisplayObjectRef> objectsAt(Vec2 pos,
                                             const std::function<bool(const DisplayObject&)>& want) const;
 
+    // The alerts on this stage, bottom to top (weak: an alert lives in the overlay layer). Kept here, not in
+    // the alert module, so an alert of one engine is never seen by another.
+    std::vector<std::weak_ptr<Group>>& shownAlerts() { return alerts_; }
+
     static constexpr float tapSlop = 10;
 
 private:
@@ -116,6 +120,7 @@ private:
     std::map<int, TouchState> touches_;
     uint64_t focusChanges_{0};
     std::weak_ptr<TextInputTarget> keyboard_;
+    std::vector<std::weak_ptr<Group>> alerts_;
 
     void touchBegan(const TouchEvent& e);
     void offerToObjectsUnder(const TouchEvent& e);

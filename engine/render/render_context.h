@@ -23,6 +23,12 @@ public:
     virtual void drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) = 0;
     // A text already laid out (what Text objects keep), so drawing does not measure again.
     virtual void drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) = 0;
+    // True when nothing drawn inside this local rectangle can show (outside the clip and the target): a group
+    // of a long list scrolled away is then skipped whole.
+    virtual bool clippedAway(const Affine& t, const Rect& local) const {
+        (void)t, (void)local;
+        return false;
+    }
     virtual void pushClip(const Rect& canvasRect) = 0;
     virtual void popClip() = 0;
 };

@@ -316,6 +316,13 @@ void Renderer::drawTextLayout(const TextLayout& layout, Color color, const Affin
     }
 }
 
+bool Renderer::clippedAway(const Affine& t, const Rect& local) const {
+    // A margin for what draws a little beyond its box (glyphs' overhang, anti-aliased edges).
+    constexpr float margin = 4;
+    const Rect grown{local.x - margin, local.y - margin, local.w + 2 * margin, local.h + 2 * margin};
+    return clipEmpty_ || culled(transformedBounds(pixels_ * t, grown));
+}
+
 void Renderer::pushClip(const Rect& canvasRect) {
     const Rect r = transformedBounds(pixels_, canvasRect);
     const int l = static_cast<int>(std::lround(r.x)), tp = static_cast<int>(std::lround(r.y));

@@ -95,6 +95,7 @@ public:
     void drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) override;
     void drawText(const std::string& text, const TextStyle& style, const Affine& t, float alpha) override;
     void drawTextLayout(const TextLayout& layout, Color color, const Affine& t, float alpha) override;
+    bool clippedAway(const Affine& t, const Rect& local) const override;
     void pushClip(const Rect& canvasRect) override;
     void popClip() override;
 

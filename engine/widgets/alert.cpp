@@ -136,34 +136,29 @@ private:
                const std::vector<std::string>& captions);
 };
 
-// Alerts on screen, bottom to top. Only weak references: an alert lives in the stage's overlay layer.
-std::vector<std::weak_ptr<AlertBox>>& shownAlerts() {
-    static std::vector<std::weak_ptr<AlertBox>> alerts;
-    return alerts;
-}
-
-void pruneAlerts() {
-    auto& alerts = shownAlerts();
-    std::erase_if(alerts, [](const std::weak_ptr<AlertBox>& w) {
+void pruneAlerts(std::vector<std::weak_ptr<Group>>& alerts) {
+    std::erase_if(alerts, [](const std::weak_ptr<Group>& w) {
         auto a = w.lock();
         return !a || a->removed();
     });
 }
 
-// The automation hook always points at the topmost alert.
+// The automation hook always points at the topmost alert of the current engine's stage.
 void registerTopmost() {
     if (!Engine::exists()) {
         return;
     }
-    pruneAlerts();
-    auto& alerts = shownAlerts();
+    Engine& engine = Engine::current();
+    auto& alerts = engine.stage().shownAlerts();
+    pruneAlerts(alerts);
     if (alerts.empty()) {
-        Engine::current().setActiveAlert({});
+        engine.setActiveAlert({});
         return;
     }
-    std::weak_ptr<AlertBox> top = alerts.back();
-    Engine::current().setActiveAlert([top](const std::string& caption) {
-        auto box = top.lock();
+    auto top = std::dynamic_pointer_cast<AlertBox>(alerts.back().lock());
+    std::weak_ptr<AlertBox> weakTop = top;
+    engine.setActiveAlert([weakTop](const std::string& caption) {
+        auto box = weakTop.lock();
         return box && !box->removed() && box->press(caption);
     });
 }
@@ -272,14 +267,17 @@ void showAlert(const std::string& title, const std::string& message, const std::
     engine.stage().clearKeyboardFocus();
     auto box = AlertBox::create(title, message, buttons, std::move(onDone));
     engine.stage().overlayLayer()->insert(box);
-    pruneAlerts();
-    shownAlerts().push_back(box);
+    engine.stage().shownAlerts().push_back(box);
     registerTopmost();
 }
 
 bool alertVisible() {
-    pruneAlerts();
-    return !shownAlerts().empty();
+    if (!Engine::exists()) {
+        return false;
+    }
+    auto& alerts = Engine::current().stage().shownAlerts();
+    pruneAlerts(alerts);
+    return !alerts.empty();
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 # Runs one flow script headless and checks its exit code (see CMakeLists.txt for the header lines).
-# Inputs: APP (the soggiorno executable), FLOW (the script), WORK (a folder for this run only).
-foreach(required APP FLOW WORK)
+# Inputs: APP (the soggiorno executable), FLOW (the script), SCALE (device pixels per canvas unit, from the
+# script's '# scales:' header), WORK (a folder for this run only).
+foreach(required APP FLOW SCALE WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_flow.cmake needs -D${required}=...")
   endif()
@@ -21,7 +22,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/shots ${WORK}/temp)
 
 execute_process(
-  COMMAND ${APP} ${app_args} --headless --script ${FLOW} --shots ${WORK}/shots --temp ${WORK}/temp
+  COMMAND ${APP} ${app_args} --headless --scale ${SCALE} --script ${FLOW} --shots ${WORK}/shots --temp ${WORK}/temp
   RESULT_VARIABLE exit_code
   OUTPUT_FILE ${WORK}/stdout.txt
   ERROR_FILE ${WORK}/stderr.txt)
@@ -29,7 +30,7 @@ execute_process(
 if(NOT "${exit_code}" STREQUAL "${expected_exit}")
   file(READ ${WORK}/stdout.txt out)
   file(READ ${WORK}/stderr.txt err)
-  message(FATAL_ERROR "${FLOW}: exit code ${exit_code}, expected ${expected_exit}\n"
+  message(FATAL_ERROR "${FLOW} at scale ${SCALE}: exit code ${exit_code}, expected ${expected_exit}\n"
                       "--- standard output ---\n${out}\n--- standard error ---\n${err}")
 endif()
-message(STATUS "${FLOW}: exit code ${exit_code} as expected; shots in ${WORK}/shots")
+message(STATUS "${FLOW} at scale ${SCALE}: exit code ${exit_code} as expected; shots in ${WORK}/shots")

@@ -382,6 +382,27 @@ TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) 
     EXPECT_FALSE(ErrorTtp_gr());
 }
 
+// The open overlay and the tooltip shown are the app context's: a fresh context (the next test's app, on the
+// same engine) sees neither, and closing in it touches nothing of the other.
+TEST_F(FormControls, AFreshAppContextSeesNoOverlayOrTooltipOfTheLastOne) {
+    show();
+    tapAt(centreOf(*form().fields[0]));
+    runFor(overlayOpenMs);
+    ErrorTtp_show("Required field", 500);
+    ASSERT_TRUE(FKB_gr());
+    ASSERT_TRUE(ErrorTtp_gr());
+    AppContext fresh;
+    setContext(&fresh);
+    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(FKB_txt());
+    EXPECT_FALSE(ErrorTtp_gr());
+    ErrorTtp_hide();
+    FKB_destroy();
+    setContext(&context());
+    EXPECT_TRUE(FKB_gr());
+    EXPECT_TRUE(ErrorTtp_gr());
+}
+
 TEST_F(FormControls, ALongTooltipMessageIsNarrowedToTheCanvasLess50) {
     show();
     ErrorTtp_show(std::string(200, 'W'), 500);

@@ -1,5 +1,6 @@
 #include "engine/widgets/alert.h"
 #include "engine/widgets/text_input.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/widgets/widget_fixture.h"
 
 #include <optional>
@@ -46,6 +47,32 @@ TEST_F(AlertTest, ShowsTitleMessageAndButtonsAboveEverything) {
     EXPECT_GT(*exitAt, *screenAt);
     // The panel lies inside the canvas, centred.
     EXPECT_NEAR(centreOf(exit[0].bounds).x, 320, 1);
+}
+
+// The alerts shown are the engine's stage's: an engine built while another still shows an alert starts with
+// none, and closing its own alert does not hand its automation hook to the other's.
+TEST_F(AlertTest, AnotherEngineDoesNotSeeThisEnginesAlert) {
+    show("Leftover", "Shown by the first engine.", {"OK"});
+    ASSERT_TRUE(eng::alertVisible());
+    test::TempFolder folder;
+    eng::EngineConfig config;
+    config.headless = true;
+    config.tempDir = folder.path();
+    {
+        eng::Engine second{config};
+        EXPECT_FALSE(eng::alertVisible());
+        EXPECT_FALSE(second.pressAlertButton("OK"));
+        bool closed = false;
+        eng::showAlert("Second", "Shown by the second engine.", {"Close"},
+                       [&closed](size_t) { closed = true; });
+        EXPECT_TRUE(eng::alertVisible());
+        EXPECT_TRUE(second.pressAlertButton("Close"));
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(eng::alertVisible());
+        EXPECT_FALSE(second.alertShown());
+    }
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(engine().alertShown());
 }
 
 TEST_F(AlertTest, PressingAButtonCompletesWithItsIndexAndRemovesTheAlert) {
