@@ -1,8 +1,8 @@
 // soggiorno: the app. Reads the command line, starts the embedded demo service when asked (or when there is
 // no service address), builds the engine and runs the app windowed or through an automation script.
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/startup.h"
-#include "engine/automation/command_line.h"
 #include "engine/automation/script.h"
 #include "engine/device/heap.h"
 #include "engine/engine.h"
@@ -20,19 +20,20 @@ namespace {
 
 constexpr const char* builtInRequestHost = SOGGIORNO_REQUEST_HOST;
 constexpr const char* builtInReservationUrl = SOGGIORNO_RESERVATION_URL;
+constexpr const char* windowTitle = "Soggiorno";
 // A release talks to the agency over TLS only; plain HTTP is for the demo on loopback.
 static_assert(std::string_view{SOGGIORNO_REQUEST_HOST}.empty() ||
                   std::string_view{SOGGIORNO_REQUEST_HOST}.starts_with("https://"),
               "SOGGIORNO_REQUEST_HOST must be an https:// address");
 
 // The app's temporary folder: --temp, or the per-user default.
-std::string tempDirFor(const eng::CommandLine& options) {
+std::string tempDirFor(const app::CommandLine& options) {
     return options.tempDir.empty() ? eng::defaultTempDir() : options.tempDir;
 }
 
 // The demo service on a free loopback port; its database in the --temp folder when one is given (so a run in
 // a fresh folder starts from a fresh database), otherwise the service's default.
-std::unique_ptr<svc::DemoService> startDemo(const eng::CommandLine& options) {
+std::unique_ptr<svc::DemoService> startDemo(const app::CommandLine& options) {
     svc::ServiceSettings settings;
     settings.bindAddress = "127.0.0.1";
     settings.port = 0;
@@ -50,8 +51,9 @@ std::unique_ptr<svc::DemoService> startDemo(const eng::CommandLine& options) {
     return service;
 }
 
-eng::EngineConfig engineConfigFor(const eng::CommandLine& options) {
+eng::EngineConfig engineConfigFor(const app::CommandLine& options) {
     eng::EngineConfig config;
+    config.windowTitle = windowTitle;
     config.headless = options.headless;
     config.scale = options.scale;
     config.tempDir = tempDirFor(options);
@@ -61,7 +63,7 @@ eng::EngineConfig engineConfigFor(const eng::CommandLine& options) {
     return config;
 }
 
-app::StartupSettings startupSettingsFor(const eng::CommandLine& options, const svc::DemoService* demo) {
+app::StartupSettings startupSettingsFor(const app::CommandLine& options, const svc::DemoService* demo) {
     app::StartupSettings settings;
     if (demo != nullptr) {
         settings.requestHost = demo->baseUrl();
@@ -79,23 +81,23 @@ app::StartupSettings startupSettingsFor(const eng::CommandLine& options, const s
 
 int main(int argc, char** argv) {
     eng::keepFreedHeap();
-    const eng::CommandLineResult parsed = eng::parseCommandLine(argc, argv);
+    const app::CommandLineResult parsed = app::parseCommandLine(argc, argv);
     if (!parsed.ok) {
-        std::fprintf(stderr, "soggiorno: %s\n%s", parsed.error.c_str(), eng::usageText().c_str());
-        return eng::exitBadUsage;
+        std::fprintf(stderr, "soggiorno: %s\n%s", parsed.error.c_str(), app::usageText().c_str());
+        return app::exitBadUsage;
     }
-    const eng::CommandLine& options = parsed.options;
+    const app::CommandLine& options = parsed.options;
     if (options.help) {
-        std::fputs(eng::usageText().c_str(), stdout);
-        return eng::exitPassed;
+        std::fputs(app::usageText().c_str(), stdout);
+        return app::exitPassed;
     }
     if (options.version) {
         std::puts("soggiorno " SOGGIORNO_VERSION);
-        return eng::exitPassed;
+        return app::exitPassed;
     }
     if (options.headless && options.scriptPath.empty()) {
-        std::fprintf(stderr, "soggiorno: --headless needs --script FILE\n%s", eng::usageText().c_str());
-        return eng::exitBadUsage;
+        std::fprintf(stderr, "soggiorno: --headless needs --script FILE\n%s", app::usageText().c_str());
+        return app::exitBadUsage;
     }
 
     // Declared first so it outlives the engine: the app's last requests may still be answered while it goes.
@@ -104,12 +106,12 @@ int main(int argc, char** argv) {
     // The engine first: with no display to open a window on, the app says so before starting anything else.
     eng::Engine engine{engineConfigFor(options)};
     if (!engine.ok()) {
-        return eng::exitStepFailed;
+        return app::exitStepFailed;
     }
     if (options.runsDemo(builtInRequestHost)) {
         demo = startDemo(options);
         if (!demo) {
-            return eng::exitStepFailed;
+            return app::exitStepFailed;
         }
     }
     app::startApp(engine, context, startupSettingsFor(options, demo.get()),

@@ -27,7 +27,7 @@ struct EngineConfig {
     std::string resourceDir; // holds images/; "" = resourceDir() (beside the executable)
     std::string tempDir;     // "" = defaultTempDir()
     DeviceInfo device;       // empty model = hostDeviceInfo()
-    std::string windowTitle{"Soggiorno"};
+    std::string windowTitle; // the app's name, given by the app
     // Headless: paint every frame's pixels. Off by default: frames are still walked as if drawn (images and
     // texts load, missing files are reported) but pixels are painted only for writeCanvasPng() and render(),
     // so long stretches of virtual time cost little real time.

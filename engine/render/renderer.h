@@ -20,7 +20,7 @@ struct RendererSetup {
     float scale{1};       // offscreen: pixels per canvas unit
     int windowWidth{480}; // windowed: initial size in window coordinates
     int windowHeight{720};
-    std::string windowTitle{"Soggiorno"};
+    std::string windowTitle;
     std::string imagesDir; // the app's images (with "@2" variants)
     std::string tempDir;   // downloads
 };

@@ -1,8 +1,8 @@
-#include "engine/automation/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace eng {
+namespace app {
 namespace {
 
 CommandLineResult parse(std::vector<std::string> args) {
@@ -99,4 +99,4 @@ TEST(CommandLine, TakesArgvAsGiven) {
 }
 
 } // namespace
-} // namespace eng
+} // namespace app

@@ -1,11 +1,11 @@
-#include "engine/automation/command_line.h"
+#include "app/command_line.h"
 
 #include "engine/text/number_text.h"
 
 #include <cmath>
 #include <set>
 
-namespace eng {
+namespace app {
 namespace {
 
 const std::set<std::string>& valueFlags() {
@@ -48,7 +48,7 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
         return flag + " needs a value";
     }
     if (flag == "--host") {
-        if (!Device::isWebAddress(value)) {
+        if (!eng::Device::isWebAddress(value)) {
             return "--host needs an http:// or https:// address, not \"" + value + "\"";
         }
         o.host = withoutTrailingSlashes(value);
@@ -59,7 +59,7 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
     } else if (flag == "--temp") {
         o.tempDir = value;
     } else if (flag == "--reservation-url") {
-        if (!Device::isWebAddress(value)) {
+        if (!eng::Device::isWebAddress(value)) {
             return "--reservation-url needs an http:// or https:// address, not \"" + value + "\"";
         }
         o.reservationUrl = value;
@@ -69,14 +69,14 @@ std::string apply(CommandLine& o, const std::string& flag, const std::string& va
         }
         o.today = value;
     } else if (flag == "--device") {
-        DeviceInfo info = parseDeviceSpec(value);
+        eng::DeviceInfo info = eng::parseDeviceSpec(value);
         if (info.model.empty()) {
             return "--device needs \"MODEL/PLATFORM/VERSION\", e.g. \"iPhone4/iPhone OS/6.1\"";
         }
         o.device = std::move(info);
     } else if (flag == "--scale") {
         double s = 0;
-        if (!parseFiniteNumber(value, s) || s < minScaleFlag || s > maxScaleFlag) {
+        if (!eng::parseFiniteNumber(value, s) || s < minScaleFlag || s > maxScaleFlag) {
             return "--scale needs a number from 0.25 to 4, not \"" + value + "\"";
         }
         o.scale = static_cast<float>(s);
@@ -181,4 +181,4 @@ std::string usageText(const std::string& program) {
            "Exit codes: 0 the script passed (or the app was quit), 1 a step failed, 2 bad usage.\n";
 }
 
-} // namespace eng
+} // namespace app
