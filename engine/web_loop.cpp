@@ -52,7 +52,11 @@ void browserFrame(void* arg) {
 constexpr const char* fetchedFace = "ipagp.ttf";
 constexpr const char* fetchedFaceUrl = "fonts/ipagp.ttf";
 
+// An answer that needs the face is read only once it is there, so the first screen in Japanese is laid out
+// with the Japanese glyphs' real widths.
 void fetchFacesThrough(HttpClient& http) {
+    http.setAnswerGate(
+        [](const std::string& text) { return FontLibrary::instance().awaitsFetchedFace(text); });
     FontLibrary::instance().setFaceFetcher(fetchedFace, [&http](const std::string& fileName, auto done) {
         const std::string kept = http.tempDir() + "/" + fileName;
         std::error_code ec;

@@ -328,10 +328,20 @@ void HttpEngine::pump() {
     // Completions may send, cancel or pump again: they run from a list of our own.
     std::vector<std::unique_ptr<Transfer>> finished = std::move(ready_);
     ready_.clear();
+    bool holding = false;
     for (std::unique_ptr<Transfer>& transfer : finished) {
         HttpRequestHandle& handle = *transfer->handle;
         if (handle.cancelled()) {
             continue;
+        }
+        // Held answers keep their order: every answer after the first held one waits with it. Downloads are
+        // never held (the face itself comes as one).
+        if (transfer->onAnswer) {
+            holding = holding || (gate_ && !transfer->response.isError && gate_(transfer->response.text));
+            if (holding) {
+                ready_.push_back(std::move(transfer));
+                continue;
+            }
         }
         handle.done_ = true;
         deliver(*transfer);

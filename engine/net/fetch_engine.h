@@ -42,6 +42,7 @@ public:
     void cancel(std::uint64_t id);
     void cancelAll();
     const std::string& tempDir() const { return tempDir_; }
+    void setAnswerGate(HttpClient::AnswerGate gate) { gate_ = std::move(gate); }
 
     // One fetch: what it sends, where its answer goes, and the completion waiting for it.
     struct Transfer {
@@ -79,6 +80,7 @@ private:
     HttpLimits limits_;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> active_;
     std::vector<std::unique_ptr<Transfer>> ready_;
+    HttpClient::AnswerGate gate_;
 };
 
 } // namespace eng::detail

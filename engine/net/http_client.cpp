@@ -53,6 +53,14 @@ bool HttpClient::wait(long maxWaitMs) {
     return engine_->wait(maxWaitMs);
 }
 
+void HttpClient::setAnswerGate(AnswerGate gate) {
+#ifdef __EMSCRIPTEN__
+    engine_->setAnswerGate(std::move(gate));
+#else
+    (void)gate; // native faces are all on the device: nothing to wait for
+#endif
+}
+
 std::size_t HttpClient::inFlight() const {
     return engine_->inFlight();
 }

@@ -106,6 +106,11 @@ public:
     // between pumps (the frame loop at rest, tests, headless idling).
     bool wait(long maxWaitMs);
     std::size_t inFlight() const; // requests + downloads not yet completed
+    // Browser build: an answer whose text the gate says is not ready to be read yet (it needs a font face
+    // that is still being fetched) is held, with every answer after it, and delivered at a later pump, in
+    // order. Natively answers are never held: the gate is not used.
+    using AnswerGate = std::function<bool(const std::string& text)>;
+    void setAnswerGate(AnswerGate gate);
     void cancelAll();
     const std::string& tempDir() const;
 

@@ -102,7 +102,27 @@ void FontLibrary::fetchMissingFace() {
     fetcher_(fetchName_, [this](const std::string& path) { addFetchedFace(path); });
 }
 
+bool FontLibrary::awaitsFetchedFace(std::string_view text) {
+    if (fetch_ == Fetch::None || fetch_ == Fetch::Ended || !hasFonts()) {
+        return false;
+    }
+    for (size_t pos = 0; pos < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) { // ASCII: every first face has it
+            ++pos;
+            continue;
+        }
+        const char32_t cp = utf8::next(text, pos);
+        faceFor(FontWeight::Regular, cp); // asks for the fetched face when no face has cp
+        if (fetch_ == Fetch::Asked && missing_.contains(cp)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FontLibrary::addFetchedFace(const std::string& path) {
+    fetch_ = Fetch::Ended;
     const FontFace face{path, 0, false};
     if (path.empty() || !opens(face)) {
         console("text: the face " + fetchName_ + " could not be fetched; some texts show boxes");
@@ -113,6 +133,7 @@ void FontLibrary::addFetchedFace(const std::string& path) {
     // Code points first resolved without the new face are looked up again, and texts laid out again.
     regularCoverage_.clear();
     boldCoverage_.clear();
+    missing_.clear();
     ++generation_;
 }
 
@@ -159,6 +180,7 @@ int FontLibrary::faceFor(FontWeight weight, char32_t cp) {
         }
     }
     if (chosen < 0) {
+        missing_.insert(cp);
         fetchMissingFace();
         chosen = 0;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -56,6 +57,9 @@ public:
     using FaceFetched = std::function<void(const std::string& path)>; // "" when it could not be had
     using FaceFetcher = std::function<void(const std::string& fileName, FaceFetched done)>;
     void setFaceFetcher(std::string fileName, FaceFetcher fetcher);
+    // True while `text` (UTF-8 or not) has a code point no resident face has and the fetched face, asked for
+    // now if it was not yet, is still on its way: a reader of the text had better wait for it.
+    bool awaitsFetchedFace(std::string_view text);
     // Raised whenever the faces change: laid-out and rendered texts of an older generation are stale.
     uint64_t generation() const { return generation_; }
 
@@ -73,9 +77,10 @@ private:
     std::map<std::tuple<int, int, int>, FontPtr> fonts_; // (weight, face, pixel size)
     std::unordered_map<char32_t, int> regularCoverage_;
     std::unordered_map<char32_t, int> boldCoverage_;
+    std::unordered_set<char32_t> missing_; // code points no face has (until the faces change)
     std::string fetchName_;
     FaceFetcher fetcher_;
-    enum class Fetch { None, Waiting, Asked } fetch_{Fetch::None};
+    enum class Fetch { None, Waiting, Asked, Ended } fetch_{Fetch::None};
     uint64_t generation_{0};
 };
 
