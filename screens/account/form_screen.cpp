@@ -1,7 +1,6 @@
 #include "screens/account/form_screen.h"
 
 #include "app/app_context.h"
-#include "app/navigation.h"
 #include "app/shared_controls.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -76,14 +75,6 @@ void drawGreyButton(eng::Group& screen, const std::string& text, float top, std:
     *self = button;
     button->setPosition(formRight - greyButtonWidth, top);
     screen.insert(button);
-}
-
-void timedScreenChange(const std::string& timerName, const std::string& type, eng::Effect effect,
-                       double delayMs) {
-    stashTimer(timerName, delayMs, [type, effect] {
-        disposeTweens();
-        gotoScreen(type, effect);
-    });
 }
 
 std::string returnTarget() {

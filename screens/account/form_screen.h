@@ -54,11 +54,6 @@ float formFieldHeight();
 // change.
 void drawGreyButton(eng::Group& screen, const std::string& text, float top, std::function<void()> onRelease);
 
-// After delayMs (a timer kept in the stash under its own name, so any other change cancels it):
-// disposeTweens, then the screen "page_" + type with the effect.
-void timedScreenChange(const std::string& timerName, const std::string& type, eng::Effect effect,
-                       double delayMs);
-
 // The screen to return to: prevPageType, or the search form when none was ever set.
 std::string returnTarget();
 

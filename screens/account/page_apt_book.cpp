@@ -113,14 +113,14 @@ void booked(BookScreen& state, const ReservationOutcome& outcome) {
     const std::string address = reservationAreaToOpen(outcome.address, ctx().reservationAreaUrl);
     stashTimer("bookOpenBrowser", openBrowserMs,
                [address] { eng::Engine::current().device().openUrl(address); });
-    timedScreenChange("bookReturn", "init_search", eng::Effect::CrossFade, returnToSearchMs);
+    standardScreenChange("init_search", eng::Effect::CrossFade, returnToSearchMs);
 }
 
 // "Exists" and "WrongUsernameOrPassword": the login screen shows the message, and brings the user back here.
 void toLogin(BookScreen& state, const char* messageLabel) {
     ctx().clConfig.lastError = ctx().label(messageLabel);
     state.submit->showButton();
-    timedScreenChange("bookToLogin", page_cl_login::screenType, eng::Effect::CrossFade, 0);
+    standardScreenChange(page_cl_login::screenType, eng::Effect::CrossFade);
 }
 
 void reservationAnswered(BookScreen& state, const std::string& answer) {

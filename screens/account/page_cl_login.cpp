@@ -37,7 +37,7 @@ struct LoginScreen {
 using StateRef = std::shared_ptr<LoginScreen>;
 
 void toPasswordRecovery() {
-    timedScreenChange("loginToRecovery", "cl_pwdrecovery", eng::Effect::CrossFade, 0);
+    standardScreenChange("cl_pwdrecovery", eng::Effect::CrossFade);
 }
 
 // The grey button and the two rows; returns the lower edge of the password row.
@@ -64,7 +64,7 @@ void loggedIn(LoginScreen& state, ClientLogin login) {
         form->removeSelf();
     }
     state.submit->remove();
-    timedScreenChange("loginReturn", returnTarget(), eng::Effect::CrossFade, greetingMs);
+    standardScreenChange(returnTarget(), eng::Effect::CrossFade, greetingMs);
 }
 
 void answered(LoginScreen& state, const std::string& answer) {

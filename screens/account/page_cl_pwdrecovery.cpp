@@ -30,18 +30,13 @@ struct RecoveryScreen {
     MessageLineRef message;
     std::optional<SubmitArea> submit;
     eng::HttpRequestRef request;
-    int timedReturns{0}; // each timed return is stashed under a name of its own
 };
 using StateRef = std::shared_ptr<RecoveryScreen>;
 
-void toLogin(const std::string& timerName, double delayMs) {
-    timedScreenChange(timerName, page_cl_login::screenType, eng::Effect::CrossFade, delayMs);
-}
-
-// A second "MailError" within the 2 s starts a return of its own; under the first one's name it would push
-// that one out of the stash, and leaving the screen could no longer cancel it.
-void timedReturnToLogin(RecoveryScreen& state) {
-    toLogin("recoveryReturn" + std::to_string(++state.timedReturns), returnToLoginMs);
+// A second "MailError" within the 2 s starts a return of its own; the standard change stashes each one under
+// a name of its own, so leaving the screen cancels both.
+void toLogin(double delayMs) {
+    standardScreenChange(page_cl_login::screenType, eng::Effect::CrossFade, delayMs);
 }
 
 float drawForm(RecoveryScreen& state, eng::Group& form, float top,
@@ -51,7 +46,7 @@ float drawForm(RecoveryScreen& state, eng::Group& form, float top,
             self->check.recheck();
         }
     };
-    drawGreyButton(form, "Go to Login", top + greyButtonGap, [] { toLogin("recoveryToLogin", 0); });
+    drawGreyButton(form, "Go to Login", top + greyButtonGap, [] { toLogin(0); });
     const float row = top + greyButtonGap + greyButtonHeight + rowGap;
     state.email = drawFormRow(form, "E-mail:", "E-mail", row, formInputCallback);
     state.check.required(state.email.checked());
@@ -66,7 +61,7 @@ void answered(RecoveryScreen& state, const std::string& answer) {
             form->removeSelf();
         }
         state.submit->remove();
-        timedReturnToLogin(state);
+        toLogin(returnToLoginMs);
         return;
     }
     // The answer need not carry the error tags: "NotExist" alone is the same code.
@@ -75,7 +70,7 @@ void answered(RecoveryScreen& state, const std::string& answer) {
         state.message->setText(notExistText);
     } else if (code == "MailError") {
         state.message->setText(mailErrorText);
-        timedReturnToLogin(state);
+        toLogin(returnToLoginMs);
     } else {
         state.message->setText(shownCode(code, eng::charsetForLang(ctx().clConfig.langId)));
     }

@@ -75,7 +75,7 @@ void answered(ContactScreen& state, bool accepted) {
     // With the button gone, the message may take the space down to the foot of the screen.
     state.message->setAreaBottom(eng::canvasHeight - messageButtonGap);
     state.message->setText(accepted ? receivedText : failedText);
-    timedScreenChange("contactReturn", returnTarget(), eng::Effect::CrossFade, returnMs);
+    standardScreenChange(returnTarget(), eng::Effect::CrossFade, returnMs);
 }
 
 void sendContact(const StateRef& state) {

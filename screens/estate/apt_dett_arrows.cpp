@@ -11,7 +11,6 @@ namespace {
 
 constexpr double slideMs{200};
 constexpr double stepDelayMs{200};
-constexpr const char* stepTimer = "aptDettArrowStep";
 
 struct ArrowSide {
     const char* image;
@@ -41,16 +40,18 @@ void slide(const eng::DisplayObjectRef& arrow, const ArrowSide& side, float toX)
 
 // The reloader shows the detail screen again (currPageType stays "apt_dett") for the estate at `target`.
 void stepTo(int target, eng::Effect effect) {
-    stashTimer(stepTimer, stepDelayMs, [target, effect] {
-        disposeTweens();
-        ClConfig& config = ctx().clConfig;
-        if (target < 1 || static_cast<std::size_t>(target) > config.lastEstateListIds.size()) {
-            return;
-        }
-        config.currEstateIndex = target;
-        config.currEstateID = config.lastEstateListIds[static_cast<std::size_t>(target) - 1];
-        gotoScreen("reloader", effect);
-    });
+    standardScreenChange(
+        "reloader", effect,
+        [target] {
+            ClConfig& config = ctx().clConfig;
+            // The target was drawn from these ids; should they have changed meanwhile, the reloader shows the
+            // current estate again rather than one that is no longer in the list.
+            if (target >= 1 && static_cast<std::size_t>(target) <= config.lastEstateListIds.size()) {
+                config.currEstateIndex = target;
+                config.currEstateID = config.lastEstateListIds[static_cast<std::size_t>(target) - 1];
+            }
+        },
+        stepDelayMs);
 }
 
 void drawArrow(eng::Group& screen, const ArrowSide& side, int target, float centreY) {

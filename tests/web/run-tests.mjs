@@ -78,8 +78,8 @@ async function main() {
   const dayOffsetMs = withNative ? dayStart(nativeDay) - dayStart(localDay()) : 0;
 
   const scripts = mkdtempSync(join(tmpdir(), 'soggiorno-web-flows-'));
-  const typing = {};
-  for (const flow of flows) typing[flow] = writeWebVariant(join(flowsDir, flow), join(scripts, flow));
+  const variants = {};
+  for (const flow of flows) variants[flow] = writeWebVariant(join(flowsDir, flow), join(scripts, flow));
   const service = await startService({ program: join(bin, 'soggiorno-service'), webDir, scriptsDir: scripts,
     today: nativeDay });
   const browser = await launchChromium();
@@ -88,7 +88,8 @@ async function main() {
       const name = flow.slice(0, -5);
       const context = await browser.createBrowserContext();
       const page = await phonePage(context);
-      const result = await runFlow({ page, origin: service.origin, name: flow, typing: typing[flow], dayOffsetMs,
+      const result = await runFlow({ page, origin: service.origin, name: flow, typing: variants[flow].typing,
+        touches: variants[flow].touches, dayOffsetMs,
         device: kDevice });
       // The whole phone screen as it was left (scripts/phone-picture frames these for the README).
       await page.screenshot({ path: join(out, 'web', `${name}.screen.png`) }).catch(() => {});

@@ -119,6 +119,29 @@ TEST_F(Navigation, AQuickerLaterChangeCancelsTheSlowerPendingOne) {
     EXPECT_TRUE(context().timerStash.empty());
 }
 
+// One screen starting the same timed change twice (a second error answer within the delay, say) keeps both
+// in the stash: a header button that leaves the screen meanwhile cancels both, and left alone they enter the
+// screen once. Under one shared name the first would drop out of the stash and fire on the next screen.
+TEST_F(Navigation, TheSameChangeStartedTwiceIsCancelledWhole) {
+    recordScreen("cl_login");
+    recordScreen("lista_favoriti");
+    standardScreenChange("cl_login", eng::Effect::CrossFade, 2000);
+    runFor(500);
+    standardScreenChange("cl_login", eng::Effect::CrossFade, 2000);
+    EXPECT_EQ(context().timerStash.size(), 2u);
+    gotoScreenNow("lista_favoriti", eng::Effect::None);
+    runFor(3000);
+    EXPECT_EQ(entered, std::vector<std::string>{"lista_favoriti"});
+    EXPECT_EQ(engine().scenes().currentName(), "page_lista_favoriti");
+
+    standardScreenChange("cl_login", eng::Effect::CrossFade, 2000);
+    runFor(500);
+    standardScreenChange("cl_login", eng::Effect::CrossFade, 2000);
+    runFor(3000);
+    EXPECT_EQ(entered, (std::vector<std::string>{"lista_favoriti", "cl_login"}));
+    EXPECT_TRUE(context().timerStash.empty());
+}
+
 TEST_F(Navigation, TheStepBeforeEnteringRunsAfterDisposeTweensAndBeforeTheScreen) {
     recordScreen("target");
     stashTween("glow", onStage(), slowMove());

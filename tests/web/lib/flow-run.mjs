@@ -4,6 +4,11 @@
 // Typing goes the phone's way: the flow served to the browser has each `type "TEXT"` (and a
 // `key return` right after it) replaced by a pause, and when the app focuses its hidden input the
 // test presses the keys of TEXT (and Enter) on the emulated phone's keyboard.
+//
+// So do taps at canvas points: each `tap X Y` becomes a marker shot ("__touch_N") and a pause, and on
+// the marker the test touches the emulated phone's screen there (through the browser's own touch
+// events, which reach the app as SDL sees them on a phone). Drags stay the runner's own: on two
+// cores a real 300 ms swipe was sometimes lost (see the issue note), and a flaky test helps no one.
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const kTypeStep = /^\s*type\s+"((?:[^"\\]|\\.)*)"\s*$/;
@@ -11,13 +16,30 @@ const kReturnStep = /^\s*key\s+return\s*$/;
 // Long enough for the keys of a name or an e-mail address at the pace below.
 const kTypingPauseMs = 3500;
 const kKeyDelayMs = 25;
+const kTapStep = /^\s*tap\s+(\d+)\s+(\d+)\s*$/;
+const kTouchMarker = '__touch_';
+// After a marker: the touch itself and the app's frame that takes it.
+const kTapPauseMs = 400;
+const kTapHoldMs = 60;
 
 // The browser's copy of a flow and the typing it leaves to the test.
 export function webVariant(flowText) {
   const lines = flowText.split('\n');
   const typing = [];
+  const touches = [];
   const out = [];
+  const touch = (gesture, pauseMs, line) => {
+    out.push(`# touched on the phone's screen by the test: ${line.trim()}`);
+    out.push(`shot ${kTouchMarker}${touches.length}`);
+    out.push(`wait ${pauseMs}`);
+    touches.push(gesture);
+  };
   for (let i = 0; i < lines.length; i++) {
+    const tapped = kTapStep.exec(lines[i]);
+    if (tapped) {
+      touch({ x: Number(tapped[1]), y: Number(tapped[2]) }, kTapPauseMs, lines[i]);
+      continue;
+    }
     const typed = kTypeStep.exec(lines[i]);
     if (!typed) {
       out.push(lines[i]);
@@ -31,13 +53,25 @@ export function webVariant(flowText) {
       out.push(`# ${lines[++i].trim()}`);
     }
   }
-  return { text: out.join('\n'), typing };
+  return { text: out.join('\n'), typing, touches };
 }
 
 export function writeWebVariant(flowPath, outPath) {
   const variant = webVariant(readFileSync(flowPath, 'utf8'));
   writeFileSync(outPath, variant.text);
-  return variant.typing;
+  return variant;
+}
+
+// One finger down and up on the canvas at a point in canvas units.
+async function tapCanvas(page, session, point) {
+  const [left, top, width, height] = await page.$eval('#canvas', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height];
+  });
+  const at = { x: left + (point.x * width) / 640, y: top + (point.y * height) / 960 };
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await new Promise((resolve) => setTimeout(resolve, kTapHoldMs));
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
 // Counts the focus of page input elements (the app's hidden input), from before the page's scripts.
@@ -69,15 +103,28 @@ function decodeShot(line) {
   return found ? { name: found[1], png: Buffer.from(found[2], 'base64') } : null;
 }
 
-export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120000, dayOffsetMs = 0, device, onLine }) {
+export async function runFlow({ page, origin, name, typing = [], touches = [], timeoutMs = 120000, dayOffsetMs = 0, device,
+  onLine }) {
   const lines = [];
   const shots = [];
   const result = { name, passed: false, verdict: '', lines, shots, errors: [], opened: [] };
   let settle;
   const done = new Promise((resolve) => { settle = resolve; });
+  const session = await page.createCDPSession();
+  let touching = Promise.resolve();
   page.on('console', (message) => {
     const text = message.text();
     const shot = decodeShot(text);
+    if (shot && shot.name.startsWith(kTouchMarker)) {
+      const gesture = touches[Number(shot.name.slice(kTouchMarker.length))];
+      if (gesture) {
+        touching = touching.then(() => tapCanvas(page, session, gesture)).catch((error) => {
+          lines.push(`(a touch failed: ${error})`);
+        });
+        lines.push(`(the test touched ${gesture.x} ${gesture.y})`);
+      }
+      return;
+    }
     if (shot) {
       shots.push(shot);
       lines.push(`SHOT ${shot.name} (${shot.png.length} bytes)`);
@@ -128,6 +175,8 @@ export async function runFlow({ page, origin, name, typing = [], timeoutMs = 120
   clearTimeout(timer);
   stopTyping = true;
   await typist.catch(() => {});
+  await touching;
+  await session.detach().catch(() => {});
   page.browserContext().off('targetcreated', opened);
   result.passed = result.verdict === 'SCRIPT PASSED';
   return result;
