@@ -193,6 +193,26 @@ TEST(Render, PaintsAFrameOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(stats.frames, 2 * (1 + std::size(changes)));
 }
 
+// Rows outside a clip (skipped whole) draw nothing; a row across the clip's edge still draws what shows.
+TEST(Render, ClippedRowsDrawNothingAndARowAcrossTheEdgeDrawsWhatShows) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    auto view = Group::create();
+    view->setMask(Rect{0, 100, 640, 300});
+    engine.stage().sceneLayer()->insert(view);
+    for (const float y : {0.0f, 380.0f, 700.0f}) { // above, across the bottom edge, below
+        auto row = Group::create();
+        row->y = y;
+        row->insert(filled({0, 0, 640, 60}, orange));
+        view->insert(row);
+    }
+    engine.render();
+    EXPECT_EQ(engine.renderer().stats().drawCalls, 1u);
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 390}), orange, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 30}), black, 0));
+    EXPECT_TRUE(near(canvasPixel(engine, {10, 420}), black, 0)) << "clipped at the edge";
+}
+
 // A picture loaded again at the same size may get the address of the texture it replaces: it is painted all
 // the same.
 TEST(Render, AReloadedPictureIsPaintedEvenWhereEverythingElseIsTheSame) {
