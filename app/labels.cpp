@@ -48,6 +48,18 @@ void consoleLine(const std::string& line) {
     eng::console(line);
 }
 
+// The pass goes on only with an answer that arrived; otherwise it has failed (the frame wrote the console
+// line).
+bool passAnswerArrived(const eng::HttpResponse& answer, const PassFailed& onFailed) {
+    if (frameAnswerOk(answer, consoleLine)) {
+        return true;
+    }
+    if (onFailed) {
+        onFailed();
+    }
+    return false;
+}
+
 } // namespace
 
 std::string lblsValue() {
@@ -147,12 +159,11 @@ void changeLang(PassFailed onFailed) {
     eng::Engine& engine = eng::Engine::current();
     sendFrameRequest(engine.http(), ctx().requestHost, stylePage, "GET", PageEffect::Reads, {},
                      [onFailed](const eng::HttpResponse& answer) {
-                         if (!frameAnswerOk(answer, consoleLine)) {
-                             if (onFailed) {
-                                 onFailed();
-                             }
+                         if (!passAnswerArrived(answer, onFailed)) {
                              return;
                          }
+                         // A style document that does not read leaves the styles as they are: the labels
+                         // follow.
                          const auto root =
                              eng::readXml(answer.text, eng::charsetForLang(ctx().clConfig.langId));
                          if (root) {
@@ -173,10 +184,7 @@ void changeLangNew(PassFailed onFailed) {
     };
     sendFrameRequest(eng::Engine::current().http(), context.requestHost, labelPage, "POST", PageEffect::Reads,
                      fields, [onFailed](const eng::HttpResponse& answer) {
-                         if (!frameAnswerOk(answer, consoleLine)) {
-                             if (onFailed) {
-                                 onFailed();
-                             }
+                         if (!passAnswerArrived(answer, onFailed)) {
                              return;
                          }
                          const auto root =
