@@ -5,7 +5,7 @@
 #include "app/favourites.h"
 #include "app/navigation.h"
 #include "app/rating.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"

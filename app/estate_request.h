@@ -1,7 +1,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/estate_record.h"
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 #include "engine/display/group.h"
 #include "engine/net/http_client.h"
 

@@ -38,7 +38,7 @@ void gotoScreenNow(const std::string& type, eng::Effect effect);
 // A screen module's display group, made at the start of its create: it becomes the group that the loading
 // indicator and other app-wide drawing go into.
 eng::GroupRef newScreenGroup();
-// The screen being built, for the shared controls to draw into; with none (or one already removed), a console
+// The screen being built, for the screen parts to draw into; with none (or one already removed), a console
 // line "<what>: no screen to draw into" and nullptr.
 eng::GroupRef screenBeingBuilt(const char* what);
 

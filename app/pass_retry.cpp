@@ -1,7 +1,7 @@
 #include "app/pass_retry.h"
 
 #include "app/loading.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"

@@ -5,7 +5,7 @@
 #include "app/app_context.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/startup.h"
 #include "bench/sdl_baseline.h"
 #include "engine/engine.h"

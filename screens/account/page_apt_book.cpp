@@ -5,9 +5,9 @@
 #include "app/estate_request.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared/inc_JSCal.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared_controls.h"
+#include "app/dates/date_text.h"
+#include "app/forms/forms.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
@@ -226,8 +226,8 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
 std::vector<FormField> stayFields(const ClConfig& config) {
     return {{"lang", std::to_string(config.langId)},
             {"id", config.currEstateID},
-            {"dtS", JSCal::dateToString(config.dataCheckin)},
-            {"dtE", JSCal::dateToString(config.dataCheckout)},
+            {"dtS", dateText::dateToString(config.dataCheckin)},
+            {"dtE", dateText::dateToString(config.dataCheckout)},
             {"numPers_adult", std::to_string(config.guestsNum)},
             {"numPers_childOver", "0"},
             {"numPers_childMin", "0"}};

@@ -4,7 +4,7 @@
 #include "app/estate_chrome.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 
 namespace app::estate_ui {
 

@@ -5,7 +5,7 @@
 #include "app/estate_request.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "engine/device/console.h"
 #include "screens/estate/apt_dett_arrows.h"
 #include "screens/estate/apt_dett_photo_strip.h"

@@ -5,7 +5,7 @@
 #include "app/estate_request.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/state_keeper.h"
 #include "engine/widgets/swipe_view.h"
 #include "screens/estate/gallery_downloads.h"

@@ -4,7 +4,7 @@
 #include "app/loading.h"
 #include "app/navigation.h"
 #include "app/picture_download.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/shape.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"

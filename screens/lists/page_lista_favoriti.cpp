@@ -4,7 +4,7 @@
 #include "app/favourites.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"

@@ -1,6 +1,6 @@
 #include "app/estate_request.h"
 #include "app/loading.h"
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "estate_harness.h"
 
 namespace app::estate_test {
@@ -26,7 +26,7 @@ protected:
 
     std::string stay() {
         const ClConfig& c = context().clConfig;
-        return "&dtS=" + JSCal::dateToString(c.dataCheckin) + "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+        return "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
                "&numPers_adult=3&numPers_childOver=0&numPers_childMin=0";
     }
 };

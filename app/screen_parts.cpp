@@ -1,4 +1,4 @@
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 
 #include "app/app_context.h"
 #include "app/navigation.h"
@@ -70,8 +70,7 @@ void getBackBtn(const std::string& target, eng::Effect effect, float x, float y)
     });
 }
 
-eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float height,
-                                eng::TouchHandler handler) {
+eng::GroupRef greyButton(const std::string& text, float width, float height, eng::TouchHandler handler) {
     eng::GroupRef group = eng::Group::create();
 
     eng::ImageButton::Options options;

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/shared/cal_date.h"
+#include "app/colours.h"
+#include "app/dates/cal_date.h"
 #include "engine/display/geometry.h"
 #include "engine/display/group.h"
 #include "engine/input/touch.h"
@@ -8,16 +9,8 @@
 #include <functional>
 #include <string>
 
+// The small parts many screens draw: the date strip, the back button, the grey text button and the sort icon.
 namespace app {
-
-// The agency's colours, shared by the header, the shared controls and the screens that want them. Texts need
-// a contrast of at least 4.5:1 on every background they sit on (cream #F6F1E8 down to #F4EEE4, the price
-// box's #F5E3D8, white): the accent for text is the artwork's terracotta #C4532F a shade darker (4.7:1 on the
-// price box), the grey 5.0:1 on cream.
-inline constexpr eng::Color accentColour{172, 68, 36, 255};
-inline constexpr eng::Color labelColour{51, 51, 102, 255};
-inline constexpr eng::Color secondaryColour{102, 102, 114, 255};
-inline constexpr eng::Color whiteColour{255, 255, 255, 255};
 
 // Where the date strip lies: just under the header bar.
 inline constexpr float dateStripTop{166};
@@ -41,8 +34,7 @@ void getBackBtn(const std::string& target = "apt_dett", eng::Effect effect = eng
 // The grey text button: a new group with img_btn_griggio.png (pressed: img_btn_griggio_hov.png) at width x
 // height from its origin, the text centred on it in bold dark blue; the handler, when given, gets every touch
 // phase.
-eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float height,
-                                eng::TouchHandler handler = {});
+eng::GroupRef greyButton(const std::string& text, float width, float height, eng::TouchHandler handler = {});
 
 // The sort icon for clConfig's orderBy and orderHow; img_ico_ordina_default.png when no key (or no direction)
 // is set.
