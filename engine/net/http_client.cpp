@@ -1,10 +1,6 @@
 #include "engine/net/http_client.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/net/fetch_engine.h"
-#else
 #include "engine/net/http_engine.h"
-#endif
 
 namespace eng {
 
@@ -54,11 +50,7 @@ bool HttpClient::wait(long maxWaitMs) {
 }
 
 void HttpClient::setAnswerGate(AnswerGate gate) {
-#ifdef __EMSCRIPTEN__
     engine_->setAnswerGate(std::move(gate));
-#else
-    (void)gate; // native faces are all on the device: nothing to wait for
-#endif
 }
 
 std::size_t HttpClient::inFlight() const {
