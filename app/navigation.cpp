@@ -105,13 +105,4 @@ eng::GroupRef newScreenGroup() {
     return group;
 }
 
-eng::GroupRef screenBeingBuilt(const char* what) {
-    auto screen = ctx().screenGroup.lock();
-    if (!screen || screen->removed()) {
-        eng::console(std::string{what} + ": no screen to draw into");
-        return nullptr;
-    }
-    return screen;
-}
-
 } // namespace app
