@@ -544,6 +544,7 @@ double bareChain(const PhotoServer& server, int count, const std::string& dir) {
 // ---- the list's thumbnails from the demo service
 
 constexpr int listThumbnails = 49;
+constexpr int thumbnailRuns = 15;
 
 // The demo service itself, on loopback, telling the time it spent on each thumbnail: from the request read
 // whole to the answer written (ServiceSettings::serviceTimes). Their sum is what a client that added nothing
@@ -667,6 +668,7 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
     std::vector<eng::TexturePtr> thumbs(listThumbnails);
     const int shownRows = static_cast<int>((960 - listTop) / rowHeight) + 1;
     const auto draw = [&](double ms) {
+        SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
         SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, rowColour.r, rowColour.g, rowColour.b, 255);
@@ -762,7 +764,8 @@ void thumbnailFigures(const std::string& dir) {
         side.chain.push_back(run());
         side.serviceSum.push_back(service.takeSumMs(listThumbnails));
     };
-    for (int p = 0; p < pairs + 2; ++p) {
+    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures.
+    for (int p = 0; p < thumbnailRuns; ++p) {
         take(turning, [&] { return engineThumbnails(service, cache.string(), true); });
         take(bareTurning, [&] { return bareTurningThumbnails(service, cache.string()); });
         take(resting, [&] { return engineThumbnails(service, cache.string(), false); });
