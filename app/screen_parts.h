@@ -23,13 +23,13 @@ std::string slashDate(const CalDate& date);
 // mobileFor; an absent label is "").
 std::string getDatesPaxTxt();
 
-// Draws the date strip (img_datebg.png with getDatesPaxTxt on it) into the screen being built.
-void getLastSearchDates();
+// Draws the date strip (img_datebg.png with getDatesPaxTxt on it) into the screen.
+void getLastSearchDates(eng::Group& screen);
 
-// Draws the circular back button, 85 x 85 centred at (x, y), into the screen being built; releasing it starts
-// the standard screen change to "page_" + target with the effect.
-void getBackBtn(const std::string& target = "apt_dett", eng::Effect effect = eng::Effect::SlideFromLeft,
-                float x = 60, float y = 280);
+// Draws the circular back button, 85 x 85 centred at (x, y), into the screen; releasing it (or Escape on the
+// screen) starts the standard screen change to "page_" + target with the effect.
+void getBackBtn(eng::Group& screen, const std::string& target = "apt_dett",
+                eng::Effect effect = eng::Effect::SlideFromLeft, float x = 60, float y = 280);
 
 // The grey text button: a new group with img_btn_griggio.png (pressed: img_btn_griggio_hov.png) at width x
 // height from its origin, the text centred on it in bold dark blue; the handler, when given, gets every touch

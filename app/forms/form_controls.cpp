@@ -101,7 +101,7 @@ void SubmitArea::showButton() {
 void SubmitArea::showLoading() {
     if (const auto group = group_.lock()) {
         group->removeAll();
-        showLoadingForm(group);
+        showLoadingForm(*group);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "screens/account/page_contactus.h"
 
+#include "app/dates/date_text.h"
 #include "app/favourites.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/dates/date_text.h"
-#include "app/forms/forms.h"
 #include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
@@ -120,8 +120,8 @@ eng::GroupRef create() {
     app.currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates();
+    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Contact us", "Fill the form below");
 
     auto state = StateKeeper::keep(*screen, std::make_shared<ContactScreen>());
