@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shared/cal_date.h"
+#include "app/dates/cal_date.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "engine/scene/scene_manager.h"
@@ -77,7 +77,7 @@ struct ClConfig {
 // Style metrics: numbers by name, plus the one text metric FKB_setFakeInputText.
 struct Css {
     std::map<std::string, double> numbers;
-    std::string FKB_setFakeInputText;
+    std::string fakeInputText;
     double num(const std::string& name) const; // 0 when unknown
 };
 
@@ -133,7 +133,7 @@ struct AppContext {
     std::weak_ptr<eng::Group> errorTooltip;
     // Gives each timed screen change a timer name of its own.
     std::uint64_t screenChangeSerial{0};
-    // The display group of the screen being built or shown (newScreenGroup); showLoading draws into it.
+    // The display group of the screen being built or shown (newScreenGroup).
     std::weak_ptr<eng::Group> screenGroup;
     // Time limit of the splash screen's blocking connectivity check.
     long connectivityTimeoutMs{8000};

@@ -5,7 +5,7 @@
 #include "app/favourites.h"
 #include "app/navigation.h"
 #include "app/rating.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
@@ -200,17 +200,13 @@ void addToFavourites(const std::weak_ptr<eng::Image>& weakArrow,
 
 } // namespace
 
-void getAptHeader() {
-    const auto screen = screenBeingBuilt("estate header");
-    if (!screen) {
-        return;
-    }
+void getAptHeader(eng::Group& screen) {
     const estate::EstateRecord record = estate::currentEstate();
 
     auto name = eng::Text::create(record.estateName, boldStyle("defaultFontSize35", accentColour));
     name->setPosition(aptHeaderLeft, aptHeaderTop);
     squeezeToWidth(*name, aptNameMaxWidth);
-    screen->insert(name);
+    screen.insert(name);
 
     eng::TextStyle zoneStyle = boldStyle("defaultFontSize30", labelColour);
     zoneStyle.wrapWidth = aptZoneWrapWidth;
@@ -219,17 +215,17 @@ void getAptHeader() {
     // A zone name that wraps to more lines than the header has room for shrinks evenly rather than run into
     // the separator.
     fitToHeight(*zone, zoneMaxHeight);
-    screen->insert(zone);
+    screen.insert(zone);
 
     auto stars = eng::Image::create(ratingImageName(record.rating), starsWidth, starsHeight);
     stars->setAnchor(1, 0.5f);
     stars->setPosition(starsRight, zoneTop + static_cast<float>(ctx().css.num("defaultFontSize30")) * 0.6f);
-    screen->insert(stars);
+    screen.insert(stars);
 
     auto separator = eng::Image::create("img_lineazone.png", separatorWidth, separatorHeight);
     separator->setAnchor(0.5f, 0);
     separator->setPosition(eng::canvasWidth / 2, aptSeparatorTop);
-    screen->insert(separator);
+    screen.insert(separator);
 }
 
 std::vector<FooterTab> footerTabs(const estate::EstateRecord& record, std::string_view pageType,
@@ -297,11 +293,7 @@ float footerTabLeft(std::size_t index, std::size_t count) {
     return (eng::canvasWidth - rowWidth) / 2 + static_cast<float>(index) * (aptTabWidth + aptTabGap);
 }
 
-void getAptFooter() {
-    const auto screen = screenBeingBuilt("estate footer");
-    if (!screen) {
-        return;
-    }
+void getAptFooter(eng::Group& screen) {
     const estate::EstateRecord record = estate::currentEstate();
     const std::string pageType = ctx().currPageType;
     const std::vector<FooterTab> tabs =
@@ -315,17 +307,13 @@ void getAptFooter() {
         if (!own) {
             button->setOnRelease(tabAction(tab, record));
         }
-        screen->insert(button);
+        screen.insert(button);
     }
-    drawBookNow(*screen);
+    drawBookNow(screen);
 }
 
-eng::GroupRef getAptAddToFav(AddToFavSize size) {
+eng::GroupRef getAptAddToFav(eng::Group& screen, AddToFavSize size) {
     if (selectedEstatesContains(ctx().clConfig.currEstateID)) {
-        return nullptr;
-    }
-    const auto screen = screenBeingBuilt("add-to-favourites control");
-    if (!screen) {
         return nullptr;
     }
     const FavControlSize& dims = size == AddToFavSize::Large ? largeControl : smallControl;
@@ -352,8 +340,8 @@ eng::GroupRef getAptAddToFav(AddToFavSize size) {
     std::weak_ptr<eng::Image> weakArrow = arrow;
     std::weak_ptr<eng::ImageButton> weakButton = button;
     button->setOnRelease([weakArrow, weakButton] { addToFavourites(weakArrow, weakButton); });
-    keepDateLineClearOf(*screen, centreX - dims.width / 2);
-    insertUnderLanguagePicker(*screen, control);
+    keepDateLineClearOf(screen, centreX - dims.width / 2);
+    insertUnderLanguagePicker(screen, control);
     return control;
 }
 

@@ -1,7 +1,7 @@
 #include "app/estate_request.h"
 
+#include "app/dates/date_text.h"
 #include "app/loading.h"
-#include "app/shared/inc_JSCal.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 
@@ -32,18 +32,18 @@ std::vector<FormField> requestFields(Variant variant, const ClConfig& config) {
     if (variant == Variant::Guestbook) {
         return fields;
     }
-    fields.push_back({"dtS", JSCal::dateToString(config.dataCheckin)});
-    fields.push_back({"dtE", JSCal::dateToString(config.dataCheckout)});
+    fields.push_back({"dtS", dateText::dateToString(config.dataCheckin)});
+    fields.push_back({"dtE", dateText::dateToString(config.dataCheckout)});
     fields.push_back({"numPers_adult", std::to_string(config.guestsNum)});
     fields.push_back({"numPers_childOver", "0"});
     fields.push_back({"numPers_childMin", "0"});
     return fields;
 }
 
-eng::HttpRequestRef sendEstateRequest(Variant variant, eng::HttpCompletion done,
+eng::HttpRequestRef sendEstateRequest(Variant variant, eng::Group& screen, eng::HttpCompletion done,
                                       std::weak_ptr<const void> owner) {
     std::vector<FormField> fields = requestFields(variant, ctx().clConfig);
-    showLoading();
+    showLoading(screen);
     return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST",
                             PageEffect::Reads, fields, std::move(done), std::move(owner));
 }

@@ -4,7 +4,7 @@
 #include "app/favourites.h"
 #include "app/labels.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"

@@ -1,9 +1,9 @@
 #include "app/labels.h"
 
+#include "app/css_metrics.h"
+#include "app/label_ids.h"
 #include "app/navigation.h"
-#include "app/shared/inc_const_lblIDs.h"
-#include "app/shared/inc_css.h"
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 #include "engine/text/number_text.h"
@@ -64,7 +64,7 @@ bool passAnswerArrived(const eng::HttpResponse& answer, const PassFailed& onFail
 
 std::string lblsValue() {
     std::string value;
-    for (std::string_view id : lblIDs) {
+    for (std::string_view id : labelIds) {
         value += '|';
         value += id;
     }
@@ -90,7 +90,7 @@ void applyStyleOverride(Css& css, const eng::XmlNode& override) {
     } else if (type == "cssDefaultSets") {
         cssDefaultSets(css, *value);
     } else if (type == "FKB_setFakeInputText") {
-        css.FKB_setFakeInputText = *value;
+        css.fakeInputText = *value;
     } else if (const auto number = parseNumber(*value)) {
         css.numbers[type] = *number;
     }

@@ -1,7 +1,7 @@
 #include "app/pass_retry.h"
 
 #include "app/loading.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
@@ -52,10 +52,10 @@ void showRetryPanel(const std::weak_ptr<eng::Group>& weakScreen, bool hadIndicat
         if (auto shown = weakPanel.lock()) {
             shown->removeSelf();
         }
-        if (hadIndicator) {
-            showLoading();
-        }
         if (auto current = weakScreen.lock()) {
+            if (hadIndicator) {
+                showLoading(*current);
+            }
             runPassWithRetry(current);
         }
     };

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/config.h"
+#include "app/css_metrics.h"
 #include "app/navigation.h"
-#include "app/shared/inc_css.h"
 #include "engine/engine.h"
 
 namespace app {

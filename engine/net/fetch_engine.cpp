@@ -1,4 +1,4 @@
-#include "engine/net/fetch_engine.h"
+#include "engine/net/http_engine.h"
 
 #include <emscripten.h>
 #include <emscripten/fetch.h>
@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "engine/device/web_storage.h"
+#include "engine/net/download_file.h"
 #include "engine/net/request_rules.h"
 
 namespace eng::detail {
@@ -67,14 +71,63 @@ bool browserOwnsHeader(const std::string& name) {
     return std::any_of(std::begin(owned), std::end(owned), [&](const char* o) { return lower == o; });
 }
 
-HttpEngine::Transfer* transferOf(emscripten_fetch_t* fetch) {
-    return static_cast<HttpEngine::Transfer*>(fetch->userData);
+} // namespace
+
+// The browser's side: the Fetch API (emscripten_fetch, asynchronous, its callbacks on the main thread between
+// frames). A transfer that gets no answer or moves no byte for too long fails. Neither emscripten_fetch nor
+// the page's request object sends a request again by itself, so a sendOnce request leaves this client once.
+struct HttpEngine::Backend {
+    // One fetch: what it sends, where its answer goes, and the completion waiting for it.
+    struct Transfer {
+        HttpRequestRef handle;
+        std::weak_ptr<const void> owner;
+        HttpCompletion onAnswer;   // requests
+        DownloadCompletion onFile; // downloads
+        HttpResponse response;     // requests: the answer or the failure
+        DownloadResult result;     // downloads
+        std::optional<DownloadFile> file;
+        emscripten_fetch_t* fetch{nullptr};
+        std::size_t maxBytes{0};
+        double startedMs{0};
+        double progressMs{0}; // last time a byte or a header arrived
+        bool headersSeen{false};
+        Backend* backend{nullptr};
+    };
+
+    std::string tempDir;
+    HttpLimits limits;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> active;
+    std::vector<std::unique_ptr<Transfer>> ready;
+    HttpClient::AnswerGate gate;
+
+    std::unique_ptr<Transfer> newTransfer(HttpRequestRef handle, std::weak_ptr<const void> owner);
+    HttpRequestRef send(std::unique_ptr<Transfer> transfer, const HttpRequest& req, long timeoutMs);
+    static void fail(Transfer& transfer, std::string text);
+    void settle(Transfer& transfer);
+    void checkTimeouts();
+    static void stop(Transfer& transfer);
+    static void deliver(Transfer& transfer);
+    static void onSuccess(emscripten_fetch_t* fetch);
+    static void onError(emscripten_fetch_t* fetch);
+    static void onProgress(emscripten_fetch_t* fetch);
+    static void onStateChange(emscripten_fetch_t* fetch);
+    void finish(Transfer& transfer, emscripten_fetch_t* fetch, bool transportFailed);
+};
+
+namespace {
+
+using Transfer = HttpEngine::Backend::Transfer;
+
+Transfer* transferOf(emscripten_fetch_t* fetch) {
+    return static_cast<Transfer*>(fetch->userData);
 }
 
 } // namespace
 
-HttpEngine::HttpEngine(std::string tempDir, HttpLimits limits)
-    : tempDir_{std::move(tempDir)}, limits_{limits} {}
+HttpEngine::HttpEngine(std::string tempDir, HttpLimits limits) : backend_{std::make_unique<Backend>()} {
+    backend_->tempDir = std::move(tempDir);
+    backend_->limits = limits;
+}
 
 HttpEngine::~HttpEngine() {
     cancelAll();
@@ -84,45 +137,47 @@ HttpRequestRef HttpEngine::newHandle() {
     return std::make_shared<HttpRequestHandle>(weak_from_this(), nextTransferId());
 }
 
-std::unique_ptr<HttpEngine::Transfer> HttpEngine::newTransfer(std::weak_ptr<const void> owner) {
+std::unique_ptr<Transfer> HttpEngine::Backend::newTransfer(HttpRequestRef handle,
+                                                           std::weak_ptr<const void> owner) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->handle = newHandle();
+    transfer->handle = std::move(handle);
     transfer->owner = std::move(owner);
-    transfer->engine = this;
+    transfer->backend = this;
     transfer->startedMs = emscripten_get_now();
     transfer->progressMs = transfer->startedMs;
     return transfer;
 }
 
 HttpRequestRef HttpEngine::request(HttpRequest req, HttpCompletion done, std::weak_ptr<const void> owner) {
-    std::unique_ptr<Transfer> transfer = newTransfer(std::move(owner));
+    std::unique_ptr<Transfer> transfer = backend_->newTransfer(newHandle(), std::move(owner));
     transfer->onAnswer = std::move(done);
-    transfer->maxBytes = limits_.maxBodyBytes;
-    return send(std::move(transfer), req, 0);
+    transfer->maxBytes = backend_->limits.maxBodyBytes;
+    return backend_->send(std::move(transfer), req, 0);
 }
 
 HttpRequestRef HttpEngine::download(std::string url, std::string fileName, DownloadCompletion done,
                                     std::weak_ptr<const void> owner) {
-    std::unique_ptr<Transfer> transfer = newTransfer(std::move(owner));
+    std::unique_ptr<Transfer> transfer = backend_->newTransfer(newHandle(), std::move(owner));
     transfer->onFile = std::move(done);
-    transfer->maxBytes = limits_.maxDownloadBytes;
+    transfer->maxBytes = backend_->limits.maxDownloadBytes;
     transfer->result.fileName = std::move(fileName);
     const std::string& name = transfer->result.fileName;
+    const std::string& dir = backend_->tempDir;
     if (!isPlainFileName(name)) {
-        fail(*transfer, "refused file name \"" + name + "\"");
-    } else if (tempDir_.empty()) {
-        fail(*transfer, "no temporary folder");
+        Backend::fail(*transfer, "refused file name \"" + name + "\"");
+    } else if (dir.empty()) {
+        Backend::fail(*transfer, "no temporary folder");
     } else {
         std::error_code ignored;
-        std::filesystem::create_directories(tempDir_, ignored);
+        std::filesystem::create_directories(dir, ignored);
         // The file is made only when the answer is complete (see finish()): written and renamed in one event,
         // so a write-back of the folder to the browser's storage never meets a partial file that then
         // vanishes.
-        transfer->file.emplace(tempDir_, name, transfer->handle->id());
+        transfer->file.emplace(dir, name, transfer->handle->id());
     }
     HttpRequest get;
     get.url = std::move(url);
-    return send(std::move(transfer), get, 0);
+    return backend_->send(std::move(transfer), get, 0);
 }
 
 HttpResponse HttpEngine::getBlocking(const std::string& url, long) {
@@ -131,15 +186,16 @@ HttpResponse HttpEngine::getBlocking(const std::string& url, long) {
 
 void HttpEngine::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                                 std::weak_ptr<const void> owner) {
-    std::unique_ptr<Transfer> transfer = newTransfer(std::move(owner));
+    std::unique_ptr<Transfer> transfer = backend_->newTransfer(newHandle(), std::move(owner));
     transfer->onAnswer = std::move(done);
-    transfer->maxBytes = limits_.maxBodyBytes;
+    transfer->maxBytes = backend_->limits.maxBodyBytes;
     HttpRequest get;
     get.url = url;
-    send(std::move(transfer), get, timeoutMs > 0 ? timeoutMs : 5000);
+    backend_->send(std::move(transfer), get, timeoutMs > 0 ? timeoutMs : 5000);
 }
 
-HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRequest& req, long timeoutMs) {
+HttpRequestRef HttpEngine::Backend::send(std::unique_ptr<Transfer> transfer, const HttpRequest& req,
+                                         long timeoutMs) {
     HttpRequestRef handle = transfer->handle;
     const bool failed = transfer->response.isError || transfer->result.isError;
     const std::string method = upperCase(req.method);
@@ -151,7 +207,7 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
         fail(*transfer, "cannot set up a request for " + req.url);
     }
     if (transfer->response.isError || transfer->result.isError) {
-        ready_.push_back(std::move(transfer));
+        ready.push_back(std::move(transfer));
         return handle;
     }
 
@@ -159,10 +215,10 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, method.c_str(), sizeof attr.requestMethod - 1);
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
-    attr.onsuccess = &HttpEngine::onSuccess;
-    attr.onerror = &HttpEngine::onError;
-    attr.onprogress = &HttpEngine::onProgress;
-    attr.onreadystatechange = &HttpEngine::onStateChange;
+    attr.onsuccess = &Backend::onSuccess;
+    attr.onerror = &Backend::onError;
+    attr.onprogress = &Backend::onProgress;
+    attr.onreadystatechange = &Backend::onStateChange;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max<long>(timeoutMs, 0));
     attr.userData = transfer.get();
     // Copied by emscripten_fetch(), as is the body (read before it returns).
@@ -182,7 +238,7 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
         attr.requestDataSize = req.body.size();
     }
     Transfer& started = *transfer;
-    active_.emplace(handle->id(), std::move(transfer));
+    active.emplace(handle->id(), std::move(transfer));
     // Callbacks come only from later events of the page, never from inside this call.
     started.fetch = emscripten_fetch(&attr, req.url.c_str());
     if (started.fetch == nullptr) {
@@ -192,7 +248,7 @@ HttpRequestRef HttpEngine::send(std::unique_ptr<Transfer> transfer, const HttpRe
     return handle;
 }
 
-void HttpEngine::fail(Transfer& transfer, std::string text) {
+void HttpEngine::Backend::fail(Transfer& transfer, std::string text) {
     if (transfer.onFile) {
         transfer.file.reset();
         transfer.result.isError = true;
@@ -204,18 +260,18 @@ void HttpEngine::fail(Transfer& transfer, std::string text) {
 }
 
 // The transfer has its result: it leaves the fetch machinery and waits for the next pump.
-void HttpEngine::settle(Transfer& transfer) {
+void HttpEngine::Backend::settle(Transfer& transfer) {
     stop(transfer);
-    const auto entry = active_.find(transfer.handle->id());
-    if (entry == active_.end()) {
+    const auto entry = active.find(transfer.handle->id());
+    if (entry == active.end()) {
         return;
     }
     std::unique_ptr<Transfer> owned = std::move(entry->second);
-    active_.erase(entry);
-    ready_.push_back(std::move(owned));
+    active.erase(entry);
+    ready.push_back(std::move(owned));
 }
 
-void HttpEngine::stop(Transfer& transfer) {
+void HttpEngine::Backend::stop(Transfer& transfer) {
     emscripten_fetch_t* fetch = transfer.fetch;
     if (fetch == nullptr) {
         return;
@@ -233,27 +289,27 @@ void HttpEngine::stop(Transfer& transfer) {
     emscripten_fetch_close(fetch);
 }
 
-void HttpEngine::onSuccess(emscripten_fetch_t* fetch) {
+void HttpEngine::Backend::onSuccess(emscripten_fetch_t* fetch) {
     if (Transfer* transfer = transferOf(fetch)) {
-        transfer->engine->finish(*transfer, fetch, false);
+        transfer->backend->finish(*transfer, fetch, false);
     }
 }
 
-void HttpEngine::onError(emscripten_fetch_t* fetch) {
+void HttpEngine::Backend::onError(emscripten_fetch_t* fetch) {
     if (Transfer* transfer = transferOf(fetch)) {
         // Status 0: no answer at all (refused, timed out, aborted). Otherwise an HTTP answer, a 404 page say.
-        transfer->engine->finish(*transfer, fetch, fetch->status == 0);
+        transfer->backend->finish(*transfer, fetch, fetch->status == 0);
     }
 }
 
-void HttpEngine::onStateChange(emscripten_fetch_t* fetch) {
+void HttpEngine::Backend::onStateChange(emscripten_fetch_t* fetch) {
     if (Transfer* transfer = transferOf(fetch); transfer != nullptr && fetch->readyState >= 2) {
         transfer->headersSeen = true;
         transfer->progressMs = emscripten_get_now();
     }
 }
 
-void HttpEngine::onProgress(emscripten_fetch_t* fetch) {
+void HttpEngine::Backend::onProgress(emscripten_fetch_t* fetch) {
     Transfer* transfer = transferOf(fetch);
     if (transfer == nullptr) {
         return;
@@ -262,12 +318,12 @@ void HttpEngine::onProgress(emscripten_fetch_t* fetch) {
     transfer->progressMs = emscripten_get_now();
     // The announced or the received length over the cap ends the transfer before the rest arrives.
     if (fetch->totalBytes > transfer->maxBytes || fetch->dataOffset > transfer->maxBytes) {
-        transfer->engine->fail(*transfer, capText(transfer->maxBytes));
-        transfer->engine->settle(*transfer);
+        transfer->backend->fail(*transfer, capText(transfer->maxBytes));
+        transfer->backend->settle(*transfer);
     }
 }
 
-void HttpEngine::finish(Transfer& transfer, emscripten_fetch_t* fetch, bool transportFailed) {
+void HttpEngine::Backend::finish(Transfer& transfer, emscripten_fetch_t* fetch, bool transportFailed) {
     const long status = fetch->status;
     const std::size_t bytes = static_cast<std::size_t>(fetch->numBytes);
     if (transportFailed) {
@@ -294,15 +350,15 @@ void HttpEngine::finish(Transfer& transfer, emscripten_fetch_t* fetch, bool tran
     settle(transfer);
 }
 
-void HttpEngine::checkTimeouts() {
+void HttpEngine::Backend::checkTimeouts() {
     const double now = emscripten_get_now();
     std::vector<Transfer*> late;
-    for (auto& [id, transfer] : active_) {
-        const bool noAnswer = !transfer->headersSeen && now - transfer->startedMs > limits_.connectTimeoutMs;
+    for (auto& [id, transfer] : active) {
+        const bool noAnswer = !transfer->headersSeen && now - transfer->startedMs > limits.connectTimeoutMs;
         const bool stalled =
-            now - transfer->progressMs > static_cast<double>(limits_.stallTimeoutSeconds) * 1000.0;
+            now - transfer->progressMs > static_cast<double>(limits.stallTimeoutSeconds) * 1000.0;
         if (noAnswer || stalled) {
-            fail(*transfer, noAnswer ? "no answer within " + std::to_string(limits_.connectTimeoutMs) + " ms"
+            fail(*transfer, noAnswer ? "no answer within " + std::to_string(limits.connectTimeoutMs) + " ms"
                                      : "the transfer stalled");
             late.push_back(transfer.get());
         }
@@ -312,7 +368,7 @@ void HttpEngine::checkTimeouts() {
     }
 }
 
-void HttpEngine::deliver(Transfer& transfer) {
+void HttpEngine::Backend::deliver(Transfer& transfer) {
     if (hasOwner(transfer.owner) && transfer.owner.expired()) {
         return;
     }
@@ -324,10 +380,11 @@ void HttpEngine::deliver(Transfer& transfer) {
 }
 
 void HttpEngine::pump() {
-    checkTimeouts();
+    Backend& b = *backend_;
+    b.checkTimeouts();
     // Completions may send, cancel or pump again: they run from a list of our own.
-    std::vector<std::unique_ptr<Transfer>> finished = std::move(ready_);
-    ready_.clear();
+    std::vector<std::unique_ptr<Transfer>> finished = std::move(b.ready);
+    b.ready.clear();
     bool holding = false;
     for (std::unique_ptr<Transfer>& transfer : finished) {
         HttpRequestHandle& handle = *transfer->handle;
@@ -337,48 +394,54 @@ void HttpEngine::pump() {
         // Held answers keep their order: every answer after the first held one waits with it. Downloads are
         // never held (the face itself comes as one).
         if (transfer->onAnswer) {
-            holding = holding || (gate_ && !transfer->response.isError && gate_(transfer->response.text));
+            holding = holding || (b.gate && !transfer->response.isError && b.gate(transfer->response.text));
             if (holding) {
-                ready_.push_back(std::move(transfer));
+                b.ready.push_back(std::move(transfer));
                 continue;
             }
         }
         handle.done_ = true;
-        deliver(*transfer);
+        Backend::deliver(*transfer);
     }
 }
 
 bool HttpEngine::wait(long) {
     // Nothing to wait on inside a page: its events arrive between frames. True when one has, so the
     // caller pumps, as with the native client.
-    return !ready_.empty();
+    return !backend_->ready.empty();
+}
+
+std::size_t HttpEngine::inFlight() const {
+    return backend_->active.size() + backend_->ready.size();
 }
 
 void HttpEngine::cancel(std::uint64_t id) {
-    if (const auto entry = active_.find(id); entry != active_.end()) {
+    std::map<std::uint64_t, std::unique_ptr<Transfer>>& active = backend_->active;
+    std::vector<std::unique_ptr<Transfer>>& ready = backend_->ready;
+    if (const auto entry = active.find(id); entry != active.end()) {
         std::unique_ptr<Transfer> transfer = std::move(entry->second);
-        active_.erase(entry);
-        stop(*transfer);
+        active.erase(entry);
+        Backend::stop(*transfer);
         transfer->handle->cancelled_ = true;
         transfer->handle->done_ = true;
         return;
     }
     const auto waiting =
-        std::find_if(ready_.begin(), ready_.end(), [id](const auto& t) { return t->handle->id() == id; });
-    if (waiting != ready_.end()) {
+        std::find_if(ready.begin(), ready.end(), [id](const auto& t) { return t->handle->id() == id; });
+    if (waiting != ready.end()) {
         (*waiting)->handle->cancelled_ = true;
         (*waiting)->handle->done_ = true;
-        ready_.erase(waiting);
+        ready.erase(waiting);
     }
 }
 
 void HttpEngine::cancelAll() {
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> active = std::move(active_);
-    active_.clear();
-    std::vector<std::unique_ptr<Transfer>> ready = std::move(ready_);
-    ready_.clear();
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> active = std::move(backend_->active);
+    backend_->active.clear();
+    std::vector<std::unique_ptr<Transfer>> ready = std::move(backend_->ready);
+    backend_->ready.clear();
     for (auto& [id, transfer] : active) {
-        stop(*transfer);
+        Backend::stop(*transfer);
         transfer->handle->cancelled_ = true;
         transfer->handle->done_ = true;
     }
@@ -386,6 +449,14 @@ void HttpEngine::cancelAll() {
         transfer->handle->cancelled_ = true;
         transfer->handle->done_ = true;
     }
+}
+
+const std::string& HttpEngine::tempDir() const {
+    return backend_->tempDir;
+}
+
+void HttpEngine::setAnswerGate(HttpClient::AnswerGate gate) {
+    backend_->gate = std::move(gate);
 }
 
 } // namespace eng::detail

@@ -1,10 +1,6 @@
 #include "engine/net/http_client.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/net/fetch_engine.h"
-#else
 #include "engine/net/http_engine.h"
-#endif
 
 namespace eng {
 
@@ -36,6 +32,22 @@ HttpRequestRef HttpClient::download(std::string url, std::string fileName, Downl
     return engine_->download(std::move(url), std::move(fileName), std::move(done), std::move(owner));
 }
 
+HttpRequestRef HttpClient::request(HttpRequest req, HttpCompletion done, Scope& owner) {
+    const bool changes = req.sendOnce;
+    HttpRequestRef handle = request(std::move(req), std::move(done), owner.token());
+    if (!changes) {
+        owner.own(handle);
+    }
+    return handle;
+}
+
+HttpRequestRef HttpClient::download(std::string url, std::string fileName, DownloadCompletion done,
+                                    Scope& owner) {
+    HttpRequestRef handle = download(std::move(url), std::move(fileName), std::move(done), owner.token());
+    owner.own(handle);
+    return handle;
+}
+
 HttpResponse HttpClient::getBlocking(const std::string& url, long timeoutMs) {
     return engine_->getBlocking(url, timeoutMs);
 }
@@ -43,6 +55,10 @@ HttpResponse HttpClient::getBlocking(const std::string& url, long timeoutMs) {
 void HttpClient::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                                 std::weak_ptr<const void> owner) {
     engine_->checkReachable(url, timeoutMs, std::move(done), std::move(owner));
+}
+
+void HttpClient::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done, Scope& owner) {
+    checkReachable(url, timeoutMs, std::move(done), owner.token());
 }
 
 void HttpClient::pump() {
@@ -54,11 +70,7 @@ bool HttpClient::wait(long maxWaitMs) {
 }
 
 void HttpClient::setAnswerGate(AnswerGate gate) {
-#ifdef __EMSCRIPTEN__
     engine_->setAnswerGate(std::move(gate));
-#else
-    (void)gate; // native faces are all on the device: nothing to wait for
-#endif
 }
 
 std::size_t HttpClient::inFlight() const {

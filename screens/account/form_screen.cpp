@@ -1,7 +1,7 @@
 #include "screens/account/form_screen.h"
 
 #include "app/app_context.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 
@@ -47,7 +47,7 @@ FormRow drawFormRow(eng::Group& screen, const std::string& caption, const std::s
     row.caption->setPosition(captionLeft, top + height / 2);
     squeezeToWidth(*row.caption, captionMaxWidth);
     screen.insert(row.caption);
-    row.field = FKB_createTextInput(fieldLeft, top, fieldWidth, height, initialText, screen, title,
+    row.field = addFormTextField(fieldLeft, top, fieldWidth, height, initialText, screen, title,
                                     std::move(onEdit), false, masked);
     return row;
 }
@@ -63,7 +63,7 @@ float formFieldHeight() {
 void drawGreyButton(eng::Group& screen, const std::string& text, float top, std::function<void()> onRelease) {
     // The button's own group, known to its handler once made: a touch counts when it ends on the button.
     auto self = std::make_shared<std::weak_ptr<eng::Group>>();
-    eng::GroupRef button = getBtn_btnGriggio(
+    eng::GroupRef button = greyButton(
         text, greyButtonWidth, greyButtonHeight,
         [self, onRelease = std::move(onRelease)](const eng::TouchEvent& event) {
             const auto group = self->lock();

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/app_context.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared/request_frame.h"
+#include "app/forms/forms.h"
+#include "app/request_frame.h"
 #include "app/state_keeper.h"
 #include "engine/device/console.h"
 #include "engine/display/group.h"

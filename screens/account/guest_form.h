@@ -1,6 +1,6 @@
 #pragma once
-#include "app/shared/inc_utils.h"
-#include "app/shared/request_frame.h"
+#include "app/forms/forms.h"
+#include "app/request_frame.h"
 #include "screens/account/form_screen.h"
 
 #include <string>

@@ -1,13 +1,13 @@
 #include "screens/account/page_apt_book.h"
 
 #include "app/client.h"
+#include "app/dates/date_text.h"
 #include "app/estate_chrome.h"
 #include "app/estate_request.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared/inc_JSCal.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
@@ -209,7 +209,7 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
     } else {
         eng::console("no estate record");
     }
-    getAptHeader();
+    getAptHeader(*screen);
     const estate::StayQuote quote =
         estate::readStayQuote(root ? root->child(estate::stayQuotePosition) : eng::XmlNode::absent());
     drawPriceBar(*screen, quote.deposit);
@@ -226,8 +226,8 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
 std::vector<FormField> stayFields(const ClConfig& config) {
     return {{"lang", std::to_string(config.langId)},
             {"id", config.currEstateID},
-            {"dtS", JSCal::dateToString(config.dataCheckin)},
-            {"dtE", JSCal::dateToString(config.dataCheckout)},
+            {"dtS", dateText::dateToString(config.dataCheckin)},
+            {"dtE", dateText::dateToString(config.dataCheckout)},
             {"numPers_adult", std::to_string(config.guestsNum)},
             {"numPers_childOver", "0"},
             {"numPers_childMin", "0"}};
@@ -241,15 +241,15 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn();
-    getLastSearchDates();
+    getBackBtn(*screen);
+    getLastSearchDates(*screen);
 
     auto state = StateKeeper::keep(*screen, std::make_shared<BookScreen>());
     state->ticket = estate::ticketOfScreenBeingBuilt();
     std::weak_ptr<BookScreen> weak = state;
     // No owner: a transport error is written to the console even after the user has left.
     state->refresh =
-        estate::sendEstateRequest(estate::Variant::Plain,
+        estate::sendEstateRequest(estate::Variant::Plain, *screen,
                                   [weak, ticket = state->ticket](const eng::HttpResponse& response) {
                                       const estate::Received received =
                                           estate::receiveEstateAnswer(response, ticket);

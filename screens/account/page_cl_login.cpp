@@ -2,11 +2,11 @@
 
 #include "app/app_context.h"
 #include "app/client.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared/request_frame.h"
-#include "app/shared_controls.h"
+#include "app/request_frame.h"
+#include "app/screen_parts.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 #include "screens/account/form_answers.h"
@@ -104,8 +104,8 @@ eng::GroupRef create() {
     app.currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates();
+    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Login");
 
     auto state = StateKeeper::keep(*screen, std::make_shared<LoginScreen>());

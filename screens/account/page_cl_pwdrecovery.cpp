@@ -1,11 +1,11 @@
 #include "screens/account/page_cl_pwdrecovery.h"
 
 #include "app/app_context.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared/request_frame.h"
-#include "app/shared_controls.h"
+#include "app/request_frame.h"
+#include "app/screen_parts.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
 #include "screens/account/form_answers.h"
@@ -91,8 +91,8 @@ eng::GroupRef create() {
     app.currPageType = screenType; // prevPageType stays: the back button leads where the login's does
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates();
+    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Password recovery");
 
     auto state = StateKeeper::keep(*screen, std::make_shared<RecoveryScreen>());

@@ -1,11 +1,11 @@
 #include "screens/account/page_contactus.h"
 
+#include "app/dates/date_text.h"
 #include "app/favourites.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared/inc_JSCal.h"
-#include "app/shared/inc_utils.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/engine.h"
@@ -46,7 +46,7 @@ float drawCallBackRow(ContactScreen& state, eng::Group& form, float top) {
     squeezeToWidth(*caption, callBackCaptionMaxWidth);
     form.insert(caption);
     const float captionEnd = captionLeft + caption->measuredWidth() * caption->xScale;
-    state.callBack = FROM_createCheckBox(captionEnd + checkBoxGap, top, form);
+    state.callBack = addCheckBox(captionEnd + checkBoxGap, top, form);
     return top + height;
 }
 
@@ -58,7 +58,7 @@ float drawForm(const StateRef& state, eng::Group& form, float top) {
         }
     };
     const float rowsBottom =
-        drawGuestForm(form, state->guest, top, formInputCallback, ctx().css.FKB_setFakeInputText);
+        drawGuestForm(form, state->guest, top, formInputCallback, ctx().css.fakeInputText);
     addGuestChecks(state->check, state->guest);
     return drawCallBackRow(*state, form, rowsBottom + static_cast<float>(ctx().css.num("FKB_txtPadY")));
 }
@@ -104,8 +104,8 @@ std::vector<FormField> searchFields(const ClConfig& config) {
     return {{"lang", std::to_string(config.langId)},
             {"id", config.currEstateID},
             {"preflist", selectedEstatesToString("|")},
-            {"dtS", JSCal::dateToString(config.dataCheckin)},
-            {"dtE", JSCal::dateToString(config.dataCheckout)},
+            {"dtS", dateText::dateToString(config.dataCheckin)},
+            {"dtE", dateText::dateToString(config.dataCheckout)},
             {"numPers_adult", std::to_string(config.guestsNum)},
             {"numPers_childOver", "0"},
             {"numPers_childMin", "0"}};
@@ -120,8 +120,8 @@ eng::GroupRef create() {
     app.currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn(returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates();
+    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Contact us", "Fill the form below");
 
     auto state = StateKeeper::keep(*screen, std::make_shared<ContactScreen>());

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/app_context.h"
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 #include "engine/display/group.h"
 
 #include <vector>

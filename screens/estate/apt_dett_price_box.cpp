@@ -1,7 +1,7 @@
 #include "screens/estate/apt_dett_price_box.h"
 
 #include "app/app_context.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"

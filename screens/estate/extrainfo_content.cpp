@@ -1,7 +1,7 @@
 #include "screens/estate/extrainfo_content.h"
 
 #include "app/app_context.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "screens/estate/extrainfo_amenity_grid.h"
 #include "screens/estate/extrainfo_sections.h"

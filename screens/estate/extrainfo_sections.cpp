@@ -1,6 +1,6 @@
 #include "screens/estate/extrainfo_sections.h"
 
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/loading.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/display/shape.h"

@@ -5,7 +5,7 @@
 #include "app/estate_request.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/state_keeper.h"
 #include "engine/widgets/swipe_view.h"
 #include "screens/estate/gallery_downloads.h"
@@ -67,9 +67,9 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getLastSearchDates();
-    getBackBtn();
-    getAptHeader();
+    getLastSearchDates(*screen);
+    getBackBtn(*screen);
+    getAptHeader(*screen);
 
     auto state = StateKeeper::keep(*screen, std::make_shared<GalleryScreen>());
     state->screen = screen;

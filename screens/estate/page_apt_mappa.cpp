@@ -2,7 +2,7 @@
 
 #include "app/estate_chrome.h"
 #include "app/estate_request.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/shape.h"
@@ -64,7 +64,7 @@ void drawMap(eng::Group& screen) {
 
 eng::GroupRef create() {
     eng::GroupRef screen = newTabScreen(screenType);
-    getAptHeader();
+    getAptHeader(*screen);
     drawMap(*screen);
     return screen;
 }

@@ -1,6 +1,6 @@
 #include "screens/lists/estate_list_request.h"
 
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 
 namespace app::lists {
 
@@ -15,8 +15,8 @@ ListQuery favouritesQuery(std::string preflist) {
 std::vector<FormField> estateListFields(const ClConfig& config, const ListQuery& query) {
     std::vector<FormField> fields{
         {"lang", std::to_string(config.langId)},
-        {"dtS", JSCal::dateToString(config.dataCheckin)},
-        {"dtE", JSCal::dateToString(config.dataCheckout)},
+        {"dtS", dateText::dateToString(config.dataCheckin)},
+        {"dtE", dateText::dateToString(config.dataCheckout)},
         {"numPers_adult", std::to_string(config.guestsNum)},
         {"numPers_childOver", "0"},
         {"numPers_childMin", "0"},

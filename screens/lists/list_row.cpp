@@ -2,7 +2,7 @@
 
 #include "app/loading.h"
 #include "app/rating.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/text.h"
 

@@ -4,7 +4,7 @@
 #include "app/favourites.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/display/image.h"
@@ -62,7 +62,7 @@ void drawTitleStrip(FavouritesScreen& favourites) {
     squeezeToWidth(*title, titleStrip.w - titlePadding - titleLeftRoom);
     screen->insert(title);
 
-    getBackBtn("init_search", eng::Effect::CrossFade);
+    getBackBtn(*screen, "init_search", eng::Effect::CrossFade);
 }
 
 // The service found none of the favourites, or could not be asked: say so in the list, and leave the way out.
@@ -184,7 +184,7 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getLastSearchDates();
+    getLastSearchDates(*screen);
 
     auto favourites = std::make_shared<FavouritesScreen>();
     favourites->screen = screen;

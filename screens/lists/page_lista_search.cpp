@@ -3,7 +3,7 @@
 #include "app/app_context.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
 #include "engine/xml/xml_node.h"
@@ -96,7 +96,7 @@ void createListControls(const WeakResults& weak) {
         return;
     }
     results->list->createCounter(*screen);
-    getBackBtn("init_search", eng::Effect::CrossFade);
+    getBackBtn(*screen, "init_search", eng::Effect::CrossFade);
     results->sort =
         lists::SortControl::create(*screen, [weak](const std::string& orderBy, const std::string& orderHow) {
             chooseSort(weak, orderBy, orderHow);
@@ -140,7 +140,7 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getLastSearchDates();
+    getLastSearchDates(*screen);
 
     auto results = std::make_shared<ResultsScreen>();
     results->screen = screen;

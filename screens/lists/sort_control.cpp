@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/shape.h"
 #include "engine/display/text.h"

@@ -2,8 +2,8 @@
 
 #include "app/app_context.h"
 #include "app/navigation.h"
-#include "app/shared/inc_JSCal.h"
-#include "app/shared_controls.h"
+#include "app/dates/date_text.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"
@@ -79,7 +79,7 @@ eng::TextRef addStepper(eng::Group& screen, float y, const std::string& value, S
 }
 
 std::string longDate(const CalDate& date) {
-    return JSCal::formatCustom(date, "#d# #MM# #yy#", ctx().clConfig.langCode, slashDate(date));
+    return dateText::formatCustom(date, "#d# #MM# #yy#", ctx().clConfig.langCode, slashDate(date));
 }
 
 eng::TweenRef restartTween(const std::string& name, const eng::DisplayObjectRef& target,

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shared/cal_date.h"
+#include "app/dates/cal_date.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "engine/time/tween.h"

@@ -3,7 +3,7 @@
 #include "app/app_context.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"

@@ -1,6 +1,6 @@
 #include "screens/search/zone_dropdown.h"
 
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/widgets/image_button.h"

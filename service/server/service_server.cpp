@@ -83,7 +83,7 @@ void ServiceServer::setRequestLog(RequestLog log) {
     });
 }
 
-std::string ServiceServer::allowedMethods(const std::string& path) const {
+std::set<std::string> ServiceServer::methodsFor(const std::string& path) const {
     std::set<std::string> methods{};
     for (const auto& route : routes_) {
         if (std::regex_match(path, route.pattern)) {
@@ -93,19 +93,25 @@ std::string ServiceServer::allowedMethods(const std::string& path) const {
             }
         }
     }
+    return methods;
+}
+
+std::string ServiceServer::allowedMethods(const std::string& path) const {
     std::string allowed{};
-    for (const auto& method : methods) {
+    for (const auto& method : methodsFor(path)) {
         allowed += (allowed.empty() ? "" : ", ") + method;
     }
     return allowed;
 }
 
 void ServiceServer::answerError(const httplib::Request& request, httplib::Response& response) const {
+    // Only a method the path has no route for is refused with 405: a page that found nothing for its
+    // own method (a missing file under /app/) stays 404.
     if (response.status == 404) {
-        const std::string allowed{allowedMethods(request.path)};
-        if (!allowed.empty()) {
+        if (const auto methods{methodsFor(request.path)};
+            !methods.empty() && methods.count(request.method) == 0) {
             response.status = 405;
-            response.set_header("Allow", allowed);
+            response.set_header("Allow", allowedMethods(request.path));
         }
     }
     errorPage_(response.status, response);

@@ -52,6 +52,7 @@ private:
         std::string method;
     };
 
+    std::set<std::string> methodsFor(const std::string& path) const;
     bool process_and_close_socket(socket_t sock) override;
     bool answer(httplib::Stream& stream, bool closeAfter, bool continueSent, bool& connectionClosed);
     std::string refusal(int status, const RequestFrame& frame) const;

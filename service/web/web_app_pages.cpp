@@ -1,5 +1,6 @@
 #include "service/web/web_app_pages.h"
 
+#include "service/server/service_server.h"
 #include "service/web/web_files.h"
 #include "service/web/web_rules.h"
 
@@ -69,7 +70,7 @@ std::optional<WebFile> readScript(const std::string& folder, const std::string& 
     return script;
 }
 
-void addScripts(httplib::Server& server, const std::string& folder) {
+void addScripts(server::ServiceServer& server, const std::string& folder) {
     server.Get(R"(/app/scripts/([^/]*))",
                [folder](const httplib::Request& request, httplib::Response& response) {
                    const auto script = readScript(folder, request.matches[1].str());
@@ -81,7 +82,7 @@ void addScripts(httplib::Server& server, const std::string& folder) {
                });
 }
 
-void addBuild(httplib::Server& server, std::shared_ptr<const WebFolder> build) {
+void addBuild(server::ServiceServer& server, std::shared_ptr<const WebFolder> build) {
     server.Get("/app", [](const httplib::Request&, httplib::Response& response) {
         // The page's relative addresses (soggiorno.js, sw.js) resolve under /app/ only with the slash.
         response.set_redirect("/app/", 301);
@@ -101,7 +102,7 @@ void addBuild(httplib::Server& server, std::shared_ptr<const WebFolder> build) {
 
 } // namespace
 
-bool addWebAppPages(httplib::Server& server, const ServiceSettings& settings, std::string& error) {
+bool addWebAppPages(server::ServiceServer& server, const ServiceSettings& settings, std::string& error) {
     // Registered first: the server takes the first route that matches.
     if (!settings.scriptsDir.empty()) {
         if (struct stat info{}; ::stat(settings.scriptsDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {

@@ -1,4 +1,4 @@
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shared/inc_css.h"
+#include "app/css_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::vector<double> fontSizes(const Css& css) {
 TEST(Css, BuiltInValues) {
     const Css css = builtInCss();
     EXPECT_EQ(fontSizes(css), (std::vector<double>{22, 23, 25, 27, 30, 35, 40, 43, 50}));
-    EXPECT_EQ(css.FKB_setFakeInputText, "");
+    EXPECT_EQ(css.fakeInputText, "");
     EXPECT_EQ(css.num("FKB_fakeInputFontSize"), 28);
     EXPECT_EQ(css.num("FKB_txtFontSize"), 16);
     EXPECT_EQ(css.num("FKB_txtHeigth"), 36);

@@ -1,5 +1,5 @@
 #include "app/labels.h"
-#include "app/shared/inc_const_lblIDs.h"
+#include "app/label_ids.h"
 #include "app/startup.h"
 #include "engine/xml/xml_reader.h"
 
@@ -13,12 +13,12 @@ namespace app {
 namespace {
 
 TEST(LabelIds, FiftySevenDistinctIdsInOrder) {
-    EXPECT_EQ(lblIDs.size(), 57u);
-    EXPECT_EQ(std::set<std::string_view>(lblIDs.begin(), lblIDs.end()).size(), 57u);
-    EXPECT_EQ(lblIDs[0], "lblZone");
-    EXPECT_EQ(lblIDs[35], "lblPrice");
-    EXPECT_EQ(lblIDs[51], "mobileSearchAllZones");
-    EXPECT_EQ(lblIDs[56], "reqSpecialRequest");
+    EXPECT_EQ(labelIds.size(), 57u);
+    EXPECT_EQ(std::set<std::string_view>(labelIds.begin(), labelIds.end()).size(), 57u);
+    EXPECT_EQ(labelIds[0], "lblZone");
+    EXPECT_EQ(labelIds[35], "lblPrice");
+    EXPECT_EQ(labelIds[51], "mobileSearchAllZones");
+    EXPECT_EQ(labelIds[56], "reqSpecialRequest");
 }
 
 TEST(LabelIds, LblsValue) {

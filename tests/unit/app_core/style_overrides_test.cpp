@@ -1,5 +1,5 @@
 #include "app/labels.h"
-#include "app/shared/inc_css.h"
+#include "app/css_metrics.h"
 #include "engine/xml/xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST(StyleDocument, OverrideTypes) {
     EXPECT_EQ(css.num("defaultFontSize50"), 45);
     EXPECT_EQ(css.num("FKB_txtHeigth"), 70); // from the preset
     EXPECT_EQ(css.num("FKB_txtBgY"), 480);   // the preset's 460 replaced by the later entry
-    EXPECT_EQ(css.FKB_setFakeInputText, "Your name");
+    EXPECT_EQ(css.fakeInputText, "Your name");
     EXPECT_EQ(css.num("myNewMetric"), 7.5);
     EXPECT_EQ(css.numbers.count(""), 0u);
 }

@@ -1,7 +1,7 @@
 #include "app/estate_chrome.h"
 #include "app/favourites.h"
 #include "app/header.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "estate_harness.h"
 
 namespace app::estate_test {
@@ -18,12 +18,12 @@ protected:
             context().currPageType = pageType;
             eng::GroupRef screen = newScreenGroup();
             getMainMenu(screen);
-            getLastSearchDates();
+            getLastSearchDates(*screen);
             if (withAddToFav) {
-                addToFav = getAptAddToFav();
+                addToFav = getAptAddToFav(*screen);
             }
-            getAptHeader();
-            getAptFooter();
+            getAptHeader(*screen);
+            getAptFooter(*screen);
             return screen;
         });
         enter(pageType);

@@ -1,5 +1,5 @@
 #include "app/estate_record.h"
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "estate_harness.h"
 
 #include <filesystem>
@@ -12,7 +12,7 @@ using DetailScreen = EstateHarness;
 std::string expectedPlainBody(const AppContext& context, const std::string& id) {
     const ClConfig& c = context.clConfig;
     return "formpost=true&mobilexml=true&lang=" + std::to_string(c.langId) + "&id=" + id +
-           "&dtS=" + JSCal::dateToString(c.dataCheckin) + "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+           "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
            "&numPers_adult=" + std::to_string(c.guestsNum) + "&numPers_childOver=0&numPers_childMin=0";
 }
 

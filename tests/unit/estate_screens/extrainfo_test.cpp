@@ -1,5 +1,5 @@
-#include "app/shared/inc_JSCal.h"
-#include "app/shared_controls.h"
+#include "app/dates/date_text.h"
+#include "app/screen_parts.h"
 #include "screens/estate/extrainfo_amenity_grid.h"
 #include "screens_harness.h"
 
@@ -91,8 +91,8 @@ TEST_F(ExtraInfoScreen, SendsThePlainRequestAndStacksTheContentAtItsOffsets) {
     ASSERT_EQ(requests.size(), 1u);
     const ClConfig& c = context().clConfig;
     EXPECT_EQ(requests[0].body,
-              "formpost=true&mobilexml=true&lang=2&id=417&dtS=" + JSCal::dateToString(c.dataCheckin) +
-                  "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+              "formpost=true&mobilexml=true&lang=2&id=417&dtS=" + dateText::dateToString(c.dataCheckin) +
+                  "&dtE=" + dateText::dateToString(c.dataCheckout) +
                   "&numPers_adult=3&numPers_childOver=0&numPers_childMin=0");
 
     // Title at 30 (64 high), then 40-unit lines: the sleeps heading at 23, its lines at 50, the extra line at

@@ -1,4 +1,4 @@
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "screens_harness.h"
 
 namespace app::estate_screens_test {

@@ -1,5 +1,5 @@
-#include "app/shared/inc_JSCal.h"
-#include "app/shared_controls.h"
+#include "app/dates/date_text.h"
+#include "app/screen_parts.h"
 #include "screens/estate/price_sections.h"
 #include "screens_harness.h"
 
@@ -157,8 +157,8 @@ TEST_F(PriceScreen, SendsThePriceRequestAndStacksTheSections) {
     ASSERT_EQ(requests.size(), 1u);
     const ClConfig& c = context().clConfig;
     EXPECT_EQ(requests[0].body, "formpost=true&mobilexml=true&action=price&lang=2&id=417&dtS=" +
-                                    JSCal::dateToString(c.dataCheckin) +
-                                    "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+                                    dateText::dateToString(c.dataCheckin) +
+                                    "&dtE=" + dateText::dateToString(c.dataCheckout) +
                                     "&numPers_adult=2&numPers_childOver=0&numPers_childMin=0");
     ASSERT_NE(scrollArea(), nullptr);
 

@@ -1,4 +1,4 @@
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "screens/account/page_apt_book.h"
 #include "tests/support/refusing_port.h"
 #include "tests/unit/forms/forms_harness.h"
@@ -50,8 +50,8 @@ protected:
     }
     std::string stayPart() {
         const ClConfig& c = context().clConfig;
-        return "formpost=true&mobilexml=true&lang=2&id=417&dtS=" + JSCal::dateToString(c.dataCheckin) +
-               "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+        return "formpost=true&mobilexml=true&lang=2&id=417&dtS=" + dateText::dateToString(c.dataCheckin) +
+               "&dtE=" + dateText::dateToString(c.dataCheckout) +
                "&numPers_adult=3&numPers_childOver=0&numPers_childMin=0";
     }
     bool consoleOpened(const std::string& address) const { return consoleHas("open url: " + address); }
@@ -147,10 +147,10 @@ TEST_F(BookingScreen, AnEmptyPhoneStopsTheBookingWithItsTooltip) {
     open();
     editFields({"Marco", "Fabi", "marco@fabi.it", "marco@fabi.it", "Italia", ""});
     pressSubmit();
-    ASSERT_TRUE(ErrorTtp_gr());
+    ASSERT_TRUE(errorTooltip::shown());
     EXPECT_TRUE(textShown("Required field"));
     const auto phone = fields().at(5);
-    EXPECT_FLOAT_EQ(ErrorTtp_gr()->children().at(0)->y + 40,
+    EXPECT_FLOAT_EQ(errorTooltip::shown()->children().at(0)->y + 40,
                     phone->textTop() + static_cast<float>(ctx().css.num("FKB_singleHeigth")));
     runFor(200);
     EXPECT_TRUE(requestsTo(reservationPath).empty());

@@ -1,5 +1,5 @@
 #include "app/favourites.h"
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "screens/account/page_contactus.h"
 #include "tests/support/refusing_port.h"
 #include "tests/unit/forms/forms_harness.h"
@@ -21,7 +21,7 @@ protected:
     std::string searchPart(const std::string& id, const std::string& preflist) {
         const ClConfig& c = context().clConfig;
         return "formpost=true&mobilexml=true&lang=2&id=" + id + "&preflist=" + preflist +
-               "&dtS=" + JSCal::dateToString(c.dataCheckin) + "&dtE=" + JSCal::dateToString(c.dataCheckout) +
+               "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
                "&numPers_adult=2&numPers_childOver=0&numPers_childMin=0";
     }
     CheckBoxRef checkBox() const {
@@ -85,12 +85,12 @@ TEST_F(ContactScreen, EveryFieldIsCheckedInOrderAndTheCheckBoxIsNot) {
     const std::vector<size_t> nextWrong{1, 2, 3, 4, 5};
     for (size_t i = 0; i < texts.size(); ++i) {
         editField(all[i], texts[i]);
-        ASSERT_TRUE(ErrorTtp_gr());
-        EXPECT_FLOAT_EQ(ErrorTtp_gr()->children().at(0)->y + 40, all[nextWrong[i]]->textTop() + singleHeight)
+        ASSERT_TRUE(errorTooltip::shown());
+        EXPECT_FLOAT_EQ(errorTooltip::shown()->children().at(0)->y + 40, all[nextWrong[i]]->textTop() + singleHeight)
             << i;
     }
     editField(all[5], "06 1");
-    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(errorTooltip::shown());
     EXPECT_TRUE(requestsTo(contactPath).empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(ContactScreen, ATransportErrorShowsTheFailureAndReturnsAllTheSame) {
 }
 
 TEST_F(ContactScreen, ARebuildKeepsWhereTheUserCameFromAndTheFirstFieldStartsFromTheStyleValue) {
-    context().css.FKB_setFakeInputText = "Nome";
+    context().css.fakeInputText = "Nome";
     enterFrom("apt_dett", "contactus");
     EXPECT_EQ(fields().at(0)->text(), "Nome");
     EXPECT_EQ(fields().at(1)->text(), "");

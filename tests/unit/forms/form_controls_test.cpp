@@ -1,4 +1,4 @@
-#include "app/shared/inc_utils.h"
+#include "app/forms/forms.h"
 #include "tests/unit/forms/forms_harness.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +47,10 @@ protected:
             caption->setPosition(20, y);
             screen->insert(caption);
             form_->captions.push_back(caption);
-            form_->fields.push_back(FKB_createTextInput(fieldX, y, 300, 36, "", *screen, titles[i],
-                                                        formInputCallback, false, masked_ && i == 1));
+            form_->fields.push_back(addFormTextField(fieldX, y, 300, 36, "", *screen, titles[i],
+                                                     formInputCallback, false, masked_ && i == 1));
         }
-        form_->box = FROM_createCheckBox(200, 700, *screen);
+        form_->box = addCheckBox(200, 700, *screen);
         form_->check.required({form_->fields[0], form_->captions[0]});
         form_->check.required({form_->fields[1], form_->captions[1]});
         form_->check.emailGroup({form_->fields[2], form_->captions[2]},
@@ -69,12 +69,12 @@ protected:
     }
     // The tooltip's banner middle and message.
     static float tooltipMiddle() {
-        const auto tooltip = ErrorTtp_gr();
+        const auto tooltip = errorTooltip::shown();
         const auto banner = std::dynamic_pointer_cast<eng::Image>(tooltip->children().at(0));
         return banner->y + banner->size().y / 2;
     }
     static std::string tooltipMessage() {
-        const auto tooltip = ErrorTtp_gr();
+        const auto tooltip = errorTooltip::shown();
         return std::dynamic_pointer_cast<eng::Text>(tooltip->children().at(1))->text();
     }
     // The overlay's close icon, when an overlay is open.
@@ -133,27 +133,27 @@ TEST_F(FormControls, OverlayIsBuiltBelowTheCanvasThenSlidesInAndTakesTheFocus) {
     const float bgY = static_cast<float>(ctx().css.num("FKB_txtBgY"));
     form().fields[0]->setText("Gi");
     tapAt(centreOf(*form().fields[0]));
-    ASSERT_TRUE(FKB_gr());
-    ASSERT_TRUE(FKB_inputBg());
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_FLOAT_EQ(FKB_inputBg()->y, bgY + 900);
-    EXPECT_FLOAT_EQ(FKB_txt()->y, bgY + 70 + 900);
-    EXPECT_FLOAT_EQ(FKB_txt()->x, 50);
-    EXPECT_FLOAT_EQ(FKB_txt()->size().x, 540);
-    EXPECT_FLOAT_EQ(FKB_txt()->size().y, static_cast<float>(ctx().css.num("FKB_txtHeigth")));
-    EXPECT_EQ(FKB_txt()->text(), "Gi");
+    ASSERT_TRUE(inputOverlay::group());
+    ASSERT_TRUE(inputOverlay::panel());
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_FLOAT_EQ(inputOverlay::panel()->y, bgY + 900);
+    EXPECT_FLOAT_EQ(inputOverlay::input()->y, bgY + 70 + 900);
+    EXPECT_FLOAT_EQ(inputOverlay::input()->x, 50);
+    EXPECT_FLOAT_EQ(inputOverlay::input()->size().x, 540);
+    EXPECT_FLOAT_EQ(inputOverlay::input()->size().y, static_cast<float>(ctx().css.num("FKB_txtHeigth")));
+    EXPECT_EQ(inputOverlay::input()->text(), "Gi");
     EXPECT_FALSE(textShown("Name")); // the overlay's title, still below the canvas
     // Nothing moves during the first 100 ms.
     runFor(80);
-    EXPECT_FLOAT_EQ(FKB_inputBg()->y, bgY + 900);
+    EXPECT_FLOAT_EQ(inputOverlay::panel()->y, bgY + 900);
     // The slide ends 600 ms after the touch; the focus comes 600 ms after the slide began.
     runFor(540);
-    EXPECT_NEAR(FKB_inputBg()->y, bgY, 0.01);
-    EXPECT_NEAR(FKB_txt()->y, bgY + 70, 0.01);
+    EXPECT_NEAR(inputOverlay::panel()->y, bgY, 0.01);
+    EXPECT_NEAR(inputOverlay::input()->y, bgY + 70, 0.01);
     EXPECT_TRUE(textShown("Name"));
     EXPECT_FALSE(engine().stage().keyboardFocus());
     runFor(120);
-    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    EXPECT_EQ(engine().stage().keyboardFocus(), inputOverlay::input());
     // Both slides are kept in the tween stash, so a screen change stops them.
     EXPECT_TRUE(context().gtStash.count("FKB_slideInput"));
     EXPECT_TRUE(context().gtStash.count("FKB_slidePanel"));
@@ -166,8 +166,8 @@ TEST_F(FormControls, ReturnCommitsAndTheCallbackComesOneMillisecondLater) {
     engine().stage().dispatchText("Giulia");
     engine().stage().dispatchKey(eng::Key::Return);
     EXPECT_EQ(form().fields[0]->text(), "Giulia");
-    EXPECT_FALSE(FKB_gr());
-    EXPECT_FALSE(FKB_txt());
+    EXPECT_FALSE(inputOverlay::group());
+    EXPECT_FALSE(inputOverlay::input());
     EXPECT_FALSE(engine().stage().keyboardFocus());
     EXPECT_EQ(form().edits, 0);
     engine().step();
@@ -182,7 +182,7 @@ TEST_F(FormControls, TheCloseIconCommitsTooAndWithoutTypingKeepsTheText) {
     const eng::ImageButtonRef close = closeIcon();
     ASSERT_TRUE(close);
     tapAt(centreOf(*close));
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_EQ(form().fields[0]->text(), "Livia");
     runFor(2 * frameMs);
     EXPECT_EQ(form().edits, 1);
@@ -207,7 +207,7 @@ TEST_F(FormControls, ATouchThatBeganOnTheCloseIconCommitsWhereverItEnds) {
     touch(eng::TouchPhase::Began, onIcon, onIcon);
     touch(eng::TouchPhase::Moved, {300, 100}, onIcon);
     touch(eng::TouchPhase::Ended, {300, 100}, onIcon);
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_EQ(form().fields[0]->text(), "Livia");
     runFor(2 * frameMs);
     EXPECT_EQ(form().edits, 1);
@@ -225,11 +225,11 @@ TEST_F(FormControls, TheDimmingLayerTakesEveryTouch) {
     show();
     tapAt(centreOf(*form().fields[0]));
     runFor(overlayOpenMs);
-    const eng::TextInputRef first = FKB_txt();
+    const eng::TextInputRef first = inputOverlay::input();
     // A touch on another field (above the panel) and on the check box reaches neither.
     tapAt(centreOf(*form().fields[2]));
     tapAt(centreOf(*form().box));
-    EXPECT_EQ(FKB_txt(), first);
+    EXPECT_EQ(inputOverlay::input(), first);
     EXPECT_EQ(form().box->state(), "no");
     EXPECT_EQ(form().edits, 0);
 }
@@ -239,14 +239,14 @@ TEST_F(FormControls, OpeningAnotherOverlayDiscardsTheOpenOneUnsaved) {
     tapAt(centreOf(*form().fields[0]));
     runFor(overlayOpenMs);
     engine().stage().dispatchText("lost");
-    FKB_show(form().fields[1], "Surname", {}, false, false, form().fields[1]->textPlace());
+    inputOverlay::show(form().fields[1], "Surname", {}, false, false, form().fields[1]->textPlace());
     EXPECT_EQ(form().fields[0]->text(), "");
-    EXPECT_EQ(FKB_txt()->text(), "");
+    EXPECT_EQ(inputOverlay::input()->text(), "");
     runFor(overlayOpenMs);
-    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
-    FKB_destroy();
-    FKB_destroy(); // nothing for what is already gone
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_EQ(engine().stage().keyboardFocus(), inputOverlay::input());
+    inputOverlay::destroy();
+    inputOverlay::destroy(); // nothing for what is already gone
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_EQ(form().edits, 0);
 }
 
@@ -259,24 +259,25 @@ TEST_F(FormControls, TabAndShiftTabCommitAndOpenTheNextAndPreviousFieldInPlaceWr
     EXPECT_EQ(form().fields[0]->text(), "Giulia");
     engine().step(); // the committed field's callback, then the next field's overlay
     EXPECT_EQ(form().edits, 1);
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt()); // at once: no slide to wait for
-    EXPECT_FLOAT_EQ(FKB_txt()->y, static_cast<float>(ctx().css.num("FKB_txtBgY")) + FKB_inputOffsetY);
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_EQ(engine().stage().keyboardFocus(), inputOverlay::input()); // at once: no slide to wait for
+    EXPECT_FLOAT_EQ(inputOverlay::input()->y,
+                    static_cast<float>(ctx().css.num("FKB_txtBgY")) + inputOverlay::inputOffsetY);
     engine().stage().dispatchText("Rossi");
     engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
     engine().step();
     EXPECT_EQ(form().fields[1]->text(), "Rossi");
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_EQ(FKB_txt()->text(), "Giulia"); // back on the first field
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_EQ(inputOverlay::input()->text(), "Giulia"); // back on the first field
     // From the first field Shift+Tab wraps round to the last.
     engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
     engine().step();
-    ASSERT_TRUE(FKB_txt());
+    ASSERT_TRUE(inputOverlay::input());
     engine().stage().dispatchText("giulia@example.org");
     engine().stage().dispatchKey(eng::Key::Return);
     engine().step();
     EXPECT_EQ(form().fields[3]->text(), "giulia@example.org");
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_EQ(form().edits, 4);
 }
 
@@ -284,15 +285,15 @@ TEST_F(FormControls, TabWithNoFieldOpenStartsAtTheFirstFieldAndShiftTabAtTheLast
     show();
     editField(form().fields[0], "Giulia");
     editField(form().fields[3], "giulia@example.org");
-    ASSERT_FALSE(FKB_gr());
+    ASSERT_FALSE(inputOverlay::group());
     EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true}));
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_EQ(FKB_txt()->text(), "giulia@example.org");
-    EXPECT_EQ(engine().stage().keyboardFocus(), FKB_txt());
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_EQ(inputOverlay::input()->text(), "giulia@example.org");
+    EXPECT_EQ(engine().stage().keyboardFocus(), inputOverlay::input());
     engine().stage().dispatchKey(eng::Key::Escape);
     EXPECT_TRUE(engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, false}));
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_EQ(FKB_txt()->text(), "Giulia");
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_EQ(inputOverlay::input()->text(), "Giulia");
 }
 
 TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnderItUntouched) {
@@ -304,7 +305,7 @@ TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnd
     engine().stage().dispatchText(" Maria");
     EXPECT_TRUE(engine().stage().dispatchKey(eng::Key::Escape));
     runFor(3 * frameMs);
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_FALSE(engine().stage().keyboardFocus());
     EXPECT_EQ(form().fields[0]->text(), "Giulia");
     EXPECT_EQ(form().fields[0]->shownText(), "Giulia");
@@ -315,17 +316,17 @@ TEST_F(FormControls, EscapeClosesTheOverlayLeavingTheFieldAsItWasAndTheScreenUnd
 TEST_F(FormControls, TheMultiLineVariantTakesLineBreaksAndCommitsByItsCloseIcon) {
     show();
     const FormTextFieldRef field = form().fields[0];
-    FKB_show(field, "Notes", {}, true, false, field->textPlace());
+    inputOverlay::show(field, "Notes", {}, true, false, field->textPlace());
     runFor(overlayOpenMs);
-    ASSERT_TRUE(FKB_txt());
-    EXPECT_FLOAT_EQ(FKB_txt()->size().y, static_cast<float>(ctx().css.num("FKB_txtBoxHeigth")));
+    ASSERT_TRUE(inputOverlay::input());
+    EXPECT_FLOAT_EQ(inputOverlay::input()->size().y, static_cast<float>(ctx().css.num("FKB_txtBoxHeigth")));
     engine().stage().dispatchText("one");
     engine().stage().dispatchKey(eng::Key::Return);
     engine().stage().dispatchText("two");
-    ASSERT_TRUE(FKB_gr()); // return breaks the line; it does not commit
+    ASSERT_TRUE(inputOverlay::group()); // return breaks the line; it does not commit
     ASSERT_TRUE(closeIcon());
     tapAt(centreOf(*closeIcon()));
-    EXPECT_FALSE(FKB_gr());
+    EXPECT_FALSE(inputOverlay::group());
     EXPECT_EQ(field->text(), "one\ntwo");
 }
 
@@ -338,7 +339,7 @@ TEST_F(FormControls, AMaskedFieldShowsBulletsAndUsesASecureInput) {
     EXPECT_FALSE(textShown("p\xC3\xA4ss"));
     tapAt(centreOf(*form().fields[1]));
     runFor(overlayOpenMs);
-    EXPECT_EQ(FKB_txt()->label(), maskedText("p\xC3\xA4ss"));
+    EXPECT_EQ(inputOverlay::input()->label(), maskedText("p\xC3\xA4ss"));
     for (const auto& shown : engine().stage().visibleObjects()) {
         EXPECT_EQ(shown.object->label().find("ss"), std::string::npos) << shown.object->kind();
     }
@@ -361,8 +362,8 @@ TEST_F(FormControls, CheckBoxTogglesBetweenNoAndOk) {
 
 TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) {
     show();
-    ErrorTtp_show("Required field", 500);
-    const auto tooltip = ErrorTtp_gr();
+    errorTooltip::show(*engine().scenes().current(), "Required field", 500);
+    const auto tooltip = errorTooltip::shown();
     ASSERT_TRUE(tooltip);
     const eng::Rect banner = tooltip->children().at(0)->canvasBounds();
     EXPECT_FLOAT_EQ(banner.x, 0);
@@ -376,10 +377,10 @@ TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) 
     EXPECT_FLOAT_EQ(message->style().fontSize, 28);
     EXPECT_EQ(message->style().weight, eng::FontWeight::Bold);
     // A second one does not remove the first.
-    ErrorTtp_show("Another", 300);
+    errorTooltip::show(*engine().scenes().current(), "Another", 300);
     EXPECT_FALSE(tooltip->removed());
-    ErrorTtp_hide();
-    EXPECT_FALSE(ErrorTtp_gr());
+    errorTooltip::hide();
+    EXPECT_FALSE(errorTooltip::shown());
 }
 
 // The open overlay and the tooltip shown are the app context's: a fresh context (the next test's app, on the
@@ -388,25 +389,25 @@ TEST_F(FormControls, AFreshAppContextSeesNoOverlayOrTooltipOfTheLastOne) {
     show();
     tapAt(centreOf(*form().fields[0]));
     runFor(overlayOpenMs);
-    ErrorTtp_show("Required field", 500);
-    ASSERT_TRUE(FKB_gr());
-    ASSERT_TRUE(ErrorTtp_gr());
+    errorTooltip::show(*engine().scenes().current(), "Required field", 500);
+    ASSERT_TRUE(inputOverlay::group());
+    ASSERT_TRUE(errorTooltip::shown());
     AppContext fresh;
     setContext(&fresh);
-    EXPECT_FALSE(FKB_gr());
-    EXPECT_FALSE(FKB_txt());
-    EXPECT_FALSE(ErrorTtp_gr());
-    ErrorTtp_hide();
-    FKB_destroy();
+    EXPECT_FALSE(inputOverlay::group());
+    EXPECT_FALSE(inputOverlay::input());
+    EXPECT_FALSE(errorTooltip::shown());
+    errorTooltip::hide();
+    inputOverlay::destroy();
     setContext(&context());
-    EXPECT_TRUE(FKB_gr());
-    EXPECT_TRUE(ErrorTtp_gr());
+    EXPECT_TRUE(inputOverlay::group());
+    EXPECT_TRUE(errorTooltip::shown());
 }
 
 TEST_F(FormControls, ALongTooltipMessageIsNarrowedToTheCanvasLess50) {
     show();
-    ErrorTtp_show(std::string(200, 'W'), 500);
-    const eng::Rect text = ErrorTtp_gr()->children().at(1)->canvasBounds();
+    errorTooltip::show(*engine().scenes().current(), std::string(200, 'W'), 500);
+    const eng::Rect text = errorTooltip::shown()->children().at(1)->canvasBounds();
     EXPECT_NEAR(text.w, 590, 0.5);
 }
 
@@ -414,7 +415,7 @@ TEST_F(FormControls, NoTooltipBeforeTheFirstPressHoweverTheFieldsAreFilled) {
     show();
     editField(form().fields[0], " ");
     editField(form().fields[2], "not an address");
-    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(errorTooltip::shown());
     EXPECT_TRUE(isNormal(*form().captions[0]));
     EXPECT_EQ(form().edits, 2);
     EXPECT_FALSE(form().check.tried());
@@ -426,7 +427,7 @@ TEST_F(FormControls, CheckStopsAtTheFirstFailingFieldInOrder) {
     form().fields[1]->setText("   \t"); // only white space: empty
     form().fields[2]->setText("bad");
     EXPECT_FALSE(form().check.run());
-    ASSERT_TRUE(ErrorTtp_gr());
+    ASSERT_TRUE(errorTooltip::shown());
     EXPECT_EQ(tooltipMessage(), "Required field");
     EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(1));
     EXPECT_TRUE(isNormal(*form().captions[0]));
@@ -464,7 +465,7 @@ TEST_F(FormControls, EmailGroupTestsRequiredThenFormatThenConfirmation) {
 
     form().fields[3]->setText("marco@fabi.it");
     EXPECT_TRUE(form().check.run());
-    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(errorTooltip::shown());
     for (const auto& caption : form().captions) {
         EXPECT_TRUE(isNormal(*caption));
     }
@@ -473,7 +474,7 @@ TEST_F(FormControls, EmailGroupTestsRequiredThenFormatThenConfirmation) {
 TEST_F(FormControls, EveryRunRemovesTheTooltipShownBefore) {
     show();
     EXPECT_FALSE(form().check.run());
-    const auto first = ErrorTtp_gr();
+    const auto first = errorTooltip::shown();
     EXPECT_FALSE(form().check.run());
     EXPECT_TRUE(first->removed());
     size_t shown = 0;
@@ -491,7 +492,7 @@ TEST_F(FormControls, LiveRecheckAfterTheFirstPressFollowsTheFirstWrongField) {
 
     // Emptying the name moves the tooltip to it at once; the surname stays red until a run reaches it.
     editField(form().fields[0], "");
-    ASSERT_TRUE(ErrorTtp_gr());
+    ASSERT_TRUE(errorTooltip::shown());
     EXPECT_FLOAT_EQ(tooltipMiddle(), textTopPlusSingleHeight(0));
     EXPECT_TRUE(isRed(*form().captions[0]));
     EXPECT_TRUE(isRed(*form().captions[1]));
@@ -503,12 +504,12 @@ TEST_F(FormControls, LiveRecheckAfterTheFirstPressFollowsTheFirstWrongField) {
     editField(form().fields[1], "Fabi");
     editField(form().fields[2], "m@f.it");
     editField(form().fields[3], "m@f.it");
-    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(errorTooltip::shown());
     EXPECT_TRUE(isNormal(*form().captions[1]));
 
     // It stays on after a run that passed.
     editField(form().fields[3], "x@f.it");
-    ASSERT_TRUE(ErrorTtp_gr());
+    ASSERT_TRUE(errorTooltip::shown());
     EXPECT_EQ(tooltipMessage(), "The e-mails differ");
 }
 
@@ -568,12 +569,12 @@ TEST_F(FormControls, TheOverlayAndTooltipGoWithTheScreen) {
     form().check.run();
     tapAt(centreOf(*form().fields[0]));
     runFor(overlayOpenMs);
-    ASSERT_TRUE(FKB_gr());
+    ASSERT_TRUE(inputOverlay::group());
     gotoScreenNow("elsewhere", eng::Effect::None);
     runFor(2 * frameMs);
-    EXPECT_FALSE(FKB_gr());
-    EXPECT_FALSE(FKB_txt());
-    EXPECT_FALSE(ErrorTtp_gr());
+    EXPECT_FALSE(inputOverlay::group());
+    EXPECT_FALSE(inputOverlay::input());
+    EXPECT_FALSE(errorTooltip::shown());
     EXPECT_FALSE(engine().stage().keyboardFocus());
 }
 

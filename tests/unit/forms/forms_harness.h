@@ -2,7 +2,7 @@
 #include "app/app_context.h"
 #include "app/loading.h"
 #include "app/navigation.h"
-#include "app/shared/inc_utils.h"
+#include "app/forms/forms.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
 
@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(field);
         tapAt(centreOf(*field));
         runFor(overlayOpenMs);
-        const eng::TextInputRef input = FKB_txt();
+        const eng::TextInputRef input = inputOverlay::input();
         ASSERT_TRUE(input);
         ASSERT_EQ(engine().stage().keyboardFocus(), input);
         input->setText(text);

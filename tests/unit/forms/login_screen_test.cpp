@@ -50,16 +50,16 @@ TEST_F(LoginScreen, BlankFieldsAreRefusedInOrderAndNothingIsSent) {
     enterFrom("elsewhere", "cl_login");
     editFields({"   ", "secret"});
     pressSubmit();
-    ASSERT_TRUE(ErrorTtp_gr());
+    ASSERT_TRUE(errorTooltip::shown());
     const auto all = fields();
     const float expected = all[0]->textTop() + static_cast<float>(ctx().css.num("FKB_singleHeigth"));
-    const auto banner = ErrorTtp_gr()->children().at(0);
+    const auto banner = errorTooltip::shown()->children().at(0);
     EXPECT_FLOAT_EQ(banner->y + 40, expected);
     EXPECT_TRUE(textShown("Required field"));
     editField(all[0], "demo");
     editField(all[1], "");
-    ASSERT_TRUE(ErrorTtp_gr());
-    EXPECT_FLOAT_EQ(ErrorTtp_gr()->children().at(0)->y + 40,
+    ASSERT_TRUE(errorTooltip::shown());
+    EXPECT_FLOAT_EQ(errorTooltip::shown()->children().at(0)->y + 40,
                     all[1]->textTop() + static_cast<float>(ctx().css.num("FKB_singleHeigth")));
     runFor(100);
     EXPECT_TRUE(requestsTo(loginPath).empty());

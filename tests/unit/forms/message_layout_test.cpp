@@ -1,6 +1,6 @@
 // Long service messages on the form screens: the whole text stays readable, above the submit button and
 // inside the canvas. SOGGIORNO_FORM_SHOTS names a folder to keep the pictures in.
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "app/text_styles.h"
 #include "screens/account/form_answers.h"
 #include "tests/unit/forms/forms_harness.h"

@@ -1,8 +1,8 @@
 // The label request as the app sends it (the request frame and the XML reader) against the real demo service:
 // every label comes back, and the characters survive the service's encodings (ISO-8859-1 for Italian, UTF-8
 // for Russian and Japanese).
-#include "app/shared/inc_const_lblIDs.h"
-#include "app/shared/request_frame.h"
+#include "app/label_ids.h"
+#include "app/request_frame.h"
 #include "engine/net/http_client.h"
 #include "engine/xml/xml_reader.h"
 #include "service/demo_service.h"
@@ -35,7 +35,7 @@ protected:
 
     static std::string labelIdList() {
         std::string list;
-        for (const auto& id : app::lblIDs) {
+        for (const auto& id : app::labelIds) {
             list += "|" + std::string{id};
         }
         return list;
@@ -67,15 +67,15 @@ TEST_P(LabelsThroughFrame, EveryLabelArrivesWithItsCharacters) {
     ASSERT_FALSE(answer->isError) << answer->text;
     const auto root = eng::readXml(answer->text, eng::charsetForLang(langId));
     ASSERT_TRUE(root.has_value());
-    ASSERT_EQ(root->childCount(), app::lblIDs.size());
+    ASSERT_EQ(root->childCount(), app::labelIds.size());
 
     const auto& seeds = svc::labelSeeds();
-    ASSERT_EQ(seeds.size(), app::lblIDs.size());
+    ASSERT_EQ(seeds.size(), app::labelIds.size());
     for (size_t i = 0; i < seeds.size(); ++i) {
         const eng::XmlNode& entry = root->child(i + 1);
-        EXPECT_EQ(entry.child(1).valueOr(""), std::string{app::lblIDs[i]});
+        EXPECT_EQ(entry.child(1).valueOr(""), std::string{app::labelIds[i]});
         EXPECT_EQ(entry.child(2).valueOr(""), seeds[i].texts[static_cast<size_t>(langId - 1)])
-            << app::lblIDs[i] << " in language " << langId;
+            << app::labelIds[i] << " in language " << langId;
     }
 }
 

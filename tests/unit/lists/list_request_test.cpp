@@ -1,4 +1,4 @@
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 #include "app/startup.h"
 #include "screens/lists/estate_list_request.h"
 

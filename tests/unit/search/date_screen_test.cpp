@@ -1,5 +1,5 @@
-#include "app/shared/date_steps.h"
-#include "app/shared/inc_css.h"
+#include "app/dates/date_steps.h"
+#include "app/css_metrics.h"
 #include "tests/support/ui_fixture.h"
 
 #include <algorithm>

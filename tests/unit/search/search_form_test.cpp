@@ -1,5 +1,5 @@
 #include "app/navigation.h"
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 #include "engine/display/group.h"
 #include "tests/support/ui_fixture.h"
 
@@ -31,7 +31,7 @@ protected:
     void tapGuests(const char* kind) { tap(steppers(kind).at(1)); }
 
     std::string longDate(const CalDate& date) {
-        return JSCal::formatCustom(date, "#d# #MM# #yy#", context().clConfig.langCode, "");
+        return dateText::formatCustom(date, "#d# #MM# #yy#", context().clConfig.langCode, "");
     }
 
     std::shared_ptr<eng::DisplayObject> zoneButton() {

@@ -281,6 +281,20 @@ TEST_F(WebServingTest, NothingOutsideTheFoldersCanBeReached) {
     }
 }
 
+// Another method on the app's paths is refused as on every page of the service: 405, the methods there
+// are, the service's own error body.
+TEST_F(WebServingTest, AnotherMethodIsAnswered405) {
+    for (const char* path :
+         {"/app", "/app/", "/app/soggiorno.wasm", "/app/missing.js", "/app/scripts/search.flow"}) {
+        const Answer answer{postRaw(path, "a=1", "application/x-www-form-urlencoded")};
+        EXPECT_EQ(answer.status, 405) << path;
+        EXPECT_EQ(answer.header("Allow"), "GET, HEAD") << path;
+        EXPECT_EQ(answer.body, "<error>BadRequest</error>") << path;
+        EXPECT_EQ(answer.header("Content-Type"), "application/xml; charset=ISO-8859-1") << path;
+    }
+    EXPECT_EQ(get("/app/soggiorno.wasm").status, 200);
+}
+
 TEST_F(WebServingTest, StartFailsWithoutABuildOrAScriptsFolder) {
     service_->stop();
     EXPECT_FALSE(start(dir_.path() + "/missing", ""));

@@ -37,7 +37,7 @@ private:
 using CheckBoxRef = std::shared_ptr<CheckBox>;
 
 // A check box, not ticked, with its top-left corner at (x, y) in the parent.
-CheckBoxRef FROM_createCheckBox(float x, float y, eng::Group& parent);
+CheckBoxRef addCheckBox(float x, float y, eng::Group& parent);
 
 // ---- Submit button and its loading state ----
 

@@ -1,7 +1,7 @@
-#include "app/shared/inc_utils_field.h"
+#include "app/forms/text_field.h"
 
 #include "app/app_context.h"
-#include "app/shared/inc_utils_overlay.h"
+#include "app/forms/input_overlay.h"
 #include "engine/render/utf8.h"
 
 namespace app {
@@ -70,7 +70,7 @@ void FormTextField::build() {
     // Desktop: Tab with no field open starts at the form's first field (Shift+Tab at its last).
     setKeyHandler([weak](const eng::KeyPress& press) {
         const auto self = weak.lock();
-        return press.key == eng::Key::Tab && self && FKB_showFormEnd(*self, press.shift);
+        return press.key == eng::Key::Tab && self && inputOverlay::showFormEnd(*self, press.shift);
     });
 
     // The text is confined to a box 5 units narrower and 2 units lower than the frame, from its own corner.
@@ -112,15 +112,15 @@ void FormTextField::placeText(eng::Vec2 place) {
 
 bool FormTextField::handleTouch(const eng::TouchEvent& event) {
     if (event.phase == eng::TouchPhase::Began) {
-        FKB_show(std::static_pointer_cast<FormTextField>(shared_from_this()), options_.title, options_.onEdit,
-                 options_.multiLine, options_.masked, textPlace());
+        inputOverlay::show(std::static_pointer_cast<FormTextField>(shared_from_this()), options_.title,
+                           options_.onEdit, options_.multiLine, options_.masked, textPlace());
     }
     return true;
 }
 
-FormTextFieldRef FKB_createTextInput(float x, float y, float width, float height, const std::string& text,
-                                     eng::Group& parent, const std::string& title, FormEditCallback onEdit,
-                                     bool multiLine, bool masked) {
+FormTextFieldRef addFormTextField(float x, float y, float width, float height, const std::string& text,
+                                  eng::Group& parent, const std::string& title, FormEditCallback onEdit,
+                                  bool multiLine, bool masked) {
     FormTextField::Options options;
     options.width = width;
     options.height = height;

@@ -1,4 +1,4 @@
-#include "app/shared/inc_css.h"
+#include "app/css_metrics.h"
 
 #include <array>
 #include <utility>
@@ -60,7 +60,7 @@ Css builtInCss() {
     for (const auto& [name, value] : formMetrics) {
         css.numbers[std::string{name}] = value;
     }
-    css.FKB_setFakeInputText = "";
+    css.fakeInputText = "";
     return css;
 }
 

@@ -1,4 +1,4 @@
-#include "app/shared/inc_utils_email.h"
+#include "app/forms/email_rule.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 namespace app {
 
 // The label ids the app asks the service for, in the order they are sent.
-inline constexpr std::array<std::string_view, 57> lblIDs{
+inline constexpr std::array<std::string_view, 57> labelIds{
     "lblZone",
     "lblDay",
     "lblMonth",
@@ -65,6 +65,6 @@ inline constexpr std::array<std::string_view, 57> lblIDs{
     "reqSpecialRequest",
 };
 // A shorter initialiser list would leave empty ids at the end.
-static_assert(lblIDs.back() == "reqSpecialRequest");
+static_assert(labelIds.back() == "reqSpecialRequest");
 
 } // namespace app

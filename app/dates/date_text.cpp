@@ -1,9 +1,9 @@
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 
 #include <cstdlib>
 #include <map>
 
-namespace app::JSCal {
+namespace app::dateText {
 namespace {
 
 const std::map<std::string_view, NameSet>& nameSets() {
@@ -148,4 +148,4 @@ std::string dateToString(const CalDate& date) {
     return std::to_string(date.year) + twoDigits(date.month) + twoDigits(date.day);
 }
 
-} // namespace app::JSCal
+} // namespace app::dateText

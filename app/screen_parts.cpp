@@ -1,4 +1,4 @@
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 
 #include "app/app_context.h"
 #include "app/navigation.h"
@@ -27,28 +27,20 @@ std::string getDatesPaxTxt() {
            ctx().label("mobileFor") + " " + std::to_string(config.guestsNum) + " pax";
 }
 
-void getLastSearchDates() {
-    const auto screen = screenBeingBuilt("date strip");
-    if (!screen) {
-        return;
-    }
+void getLastSearchDates(eng::Group& screen) {
     auto bar = eng::Image::create("img_datebg.png", 648, dateStripHeight);
     bar->setAnchor(0.5f, 0);
     bar->setPosition(320, dateStripTop);
-    screen->insert(bar);
+    screen.insert(bar);
 
     auto text = eng::Text::create(getDatesPaxTxt(), boldStyle("defaultFontSize25", whiteColour));
     text->setAnchor(0, 0.5f);
     text->setPosition(stripTextLeft, dateStripTop + dateStripHeight / 2);
     squeezeToWidth(*text, stripTextMaxWidth);
-    screen->insert(text);
+    screen.insert(text);
 }
 
-void getBackBtn(const std::string& target, eng::Effect effect, float x, float y) {
-    const auto screen = screenBeingBuilt("back button");
-    if (!screen) {
-        return;
-    }
+void getBackBtn(eng::Group& screen, const std::string& target, eng::Effect effect, float x, float y) {
     eng::ImageButton::Options options;
     options.normal = "img_btnbackdet.png";
     options.pressed = "img_btnbackdethov.png";
@@ -58,10 +50,10 @@ void getBackBtn(const std::string& target, eng::Effect effect, float x, float y)
     auto button = eng::ImageButton::create(std::move(options));
     button->setAnchor(0.5f, 0.5f);
     button->setPosition(x, y);
-    screen->insert(button);
+    screen.insert(button);
     // Desktop: Escape is the back button. On the screen itself, so whatever is open above it (the language
     // picker, a drop-down, the input overlay) takes Escape first.
-    screen->setKeyHandler([target, effect](const eng::KeyPress& press) {
+    screen.setKeyHandler([target, effect](const eng::KeyPress& press) {
         if (press.key != eng::Key::Escape) {
             return false;
         }
@@ -70,8 +62,7 @@ void getBackBtn(const std::string& target, eng::Effect effect, float x, float y)
     });
 }
 
-eng::GroupRef getBtn_btnGriggio(const std::string& text, float width, float height,
-                                eng::TouchHandler handler) {
+eng::GroupRef greyButton(const std::string& text, float width, float height, eng::TouchHandler handler) {
     eng::GroupRef group = eng::Group::create();
 
     eng::ImageButton::Options options;

@@ -1,4 +1,4 @@
-#include "app/shared/cal_date.h"
+#include "app/dates/cal_date.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/shared/date_steps.h"
+#include "app/dates/date_steps.h"
 
 namespace app::date_steps {
 namespace {

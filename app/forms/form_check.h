@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shared/inc_utils_field.h"
+#include "app/forms/text_field.h"
 #include "engine/display/geometry.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
@@ -12,18 +12,23 @@ namespace app {
 
 // ---- Error tooltip ----
 
-inline constexpr float ErrorTtp_height{80};
-inline constexpr float ErrorTtp_fontSize{28};
-inline constexpr float ErrorTtp_textOffsetY{10};
-inline constexpr float ErrorTtp_textMaxWidth{eng::canvasWidth - 50};
+namespace errorTooltip {
+
+inline constexpr float height{80};
+inline constexpr float fontSize{28};
+inline constexpr float textOffsetY{10};
+inline constexpr float textMaxWidth{eng::canvasWidth - 50};
 
 // The tooltip shown, or empty.
-eng::GroupRef ErrorTtp_gr();
-// Shows a new tooltip whose vertical middle lies at y (canvas units), above everything on the screen shown,
-// and keeps it in ErrorTtp_gr. A tooltip already shown stays: the form check removes it before each run.
-void ErrorTtp_show(const std::string& message, float y);
-// Removes the tooltip shown and empties ErrorTtp_gr.
-void ErrorTtp_hide();
+eng::GroupRef shown();
+// Shows a new tooltip across the screen whose vertical middle lies at y (the screen's units), above
+// everything drawn on it so far, and keeps it in errorTooltip::shown. A tooltip already shown stays: the form
+// check removes it before each run. The form check shows it on the failing field's screen.
+void show(eng::Group& screen, const std::string& message, float y);
+// Removes the tooltip shown and empties errorTooltip::shown.
+void hide();
+
+} // namespace errorTooltip
 
 // ---- Form check ----
 

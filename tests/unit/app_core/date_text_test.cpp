@@ -1,4 +1,4 @@
-#include "app/shared/inc_JSCal.h"
+#include "app/dates/date_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class FormatCustom : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatCustom, Examples) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(JSCal::formatCustom(march5, c.templ, c.langCode, "5/3/2013"), c.expected);
+    EXPECT_EQ(dateText::formatCustom(march5, c.templ, c.langCode, "5/3/2013"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,16 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatCustom, EverySetHasItsNames) {
     const CalDate thursday{2013, 1, 3, 0, 0, 0, 5};
-    EXPECT_EQ(JSCal::formatCustom(thursday, "#D#", "es", ""), "Juv");
+    EXPECT_EQ(dateText::formatCustom(thursday, "#D#", "es", ""), "Juv");
     const CalDate sunday{2013, 12, 1, 0, 0, 0, 1};
-    EXPECT_EQ(JSCal::formatCustom(sunday, "#DD# #MM# #M#", "fi", ""), "Sunnuntai Joulukuu Joulu");
-    EXPECT_EQ(JSCal::formatCustom(sunday, "#DD# #MM# #M#", "nl", ""), "zondag december dec");
-    EXPECT_EQ(JSCal::formatCustom(sunday, "#DD# #MM# #M#", "it", ""), "Domenica Dicembre Dic");
+    EXPECT_EQ(dateText::formatCustom(sunday, "#DD# #MM# #M#", "fi", ""), "Sunnuntai Joulukuu Joulu");
+    EXPECT_EQ(dateText::formatCustom(sunday, "#DD# #MM# #M#", "nl", ""), "zondag december dec");
+    EXPECT_EQ(dateText::formatCustom(sunday, "#DD# #MM# #M#", "it", ""), "Domenica Dicembre Dic");
     const CalDate saturday{2013, 2, 2, 0, 0, 0, 7};
-    EXPECT_EQ(JSCal::formatCustom(saturday, "#D# #M#", "fr", ""), "Sam. Févr.");
-    EXPECT_EQ(JSCal::formatCustom(saturday, "#D# #MM#", "ru", ""), "сбт Февраль");
+    EXPECT_EQ(dateText::formatCustom(saturday, "#D# #M#", "fr", ""), "Sam. Févr.");
+    EXPECT_EQ(dateText::formatCustom(saturday, "#D# #MM#", "ru", ""), "сбт Февраль");
     for (const char* code : {"it", "en", "es", "fr", "de", "ru", "nl", "ja", "pt", "fi"}) {
-        const JSCal::NameSet* set = JSCal::nameSet(code);
+        const dateText::NameSet* set = dateText::nameSet(code);
         ASSERT_NE(set, nullptr) << code;
         for (auto name : set->monthsLong) {
             EXPECT_FALSE(name.empty()) << code;
@@ -61,24 +61,24 @@ TEST(FormatCustom, EverySetHasItsNames) {
             EXPECT_FALSE(name.empty()) << code;
         }
     }
-    EXPECT_EQ(JSCal::nameSet("xx"), nullptr);
+    EXPECT_EQ(dateText::nameSet("xx"), nullptr);
 }
 
 TEST(FormatCustom, OutOfRangeFieldsGiveEmptyNames) {
     const CalDate odd{2013, 13, 5, 0, 0, 0, 0};
-    EXPECT_EQ(JSCal::formatCustom(odd, "[#MM#][#D#]", "en", ""), "[][]");
+    EXPECT_EQ(dateText::formatCustom(odd, "[#MM#][#D#]", "en", ""), "[][]");
 }
 
 TEST(FormatCustom, ShortYearOutsideFourDigits) {
-    EXPECT_EQ(JSCal::formatCustom(CalDate{999, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "99");
-    EXPECT_EQ(JSCal::formatCustom(CalDate{10005, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "05");
-    EXPECT_EQ(JSCal::formatCustom(CalDate{2007, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "07");
+    EXPECT_EQ(dateText::formatCustom(CalDate{999, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "99");
+    EXPECT_EQ(dateText::formatCustom(CalDate{10005, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "05");
+    EXPECT_EQ(dateText::formatCustom(CalDate{2007, 1, 1, 0, 0, 0, 1}, "#y#", "en", ""), "07");
 }
 
 TEST(DateToString, Examples) {
-    EXPECT_EQ(JSCal::dateToString(march5), "20130305");
-    EXPECT_EQ(JSCal::dateToString(CalDate{2012, 12, 25, 23, 30, 0, 3}), "20121225");
-    EXPECT_EQ(JSCal::dateToString(CalDate{2013, 10, 1, 0, 0, 0, 3}), "20131001");
+    EXPECT_EQ(dateText::dateToString(march5), "20130305");
+    EXPECT_EQ(dateText::dateToString(CalDate{2012, 12, 25, 23, 30, 0, 3}), "20121225");
+    EXPECT_EQ(dateText::dateToString(CalDate{2013, 10, 1, 0, 0, 0, 3}), "20131001");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/shared/inc_utils_controls.h"
+#include "app/forms/form_controls.h"
 
 #include "app/loading.h"
 #include "app/text_styles.h"
@@ -50,7 +50,7 @@ bool CheckBox::handleTouch(const eng::TouchEvent& event) {
     return true;
 }
 
-CheckBoxRef FROM_createCheckBox(float x, float y, eng::Group& parent) {
+CheckBoxRef addCheckBox(float x, float y, eng::Group& parent) {
     auto box = CheckBox::create();
     box->setPosition(x, y);
     parent.insert(box);
@@ -101,7 +101,7 @@ void SubmitArea::showButton() {
 void SubmitArea::showLoading() {
     if (const auto group = group_.lock()) {
         group->removeAll();
-        showLoadingForm(group);
+        showLoadingForm(*group);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "app/shared/cal_date.h"
+#include "app/dates/cal_date.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 // The date helper: dates shown in the interface language and the one form in which dates are sent.
-namespace app::JSCal {
+namespace app::dateText {
 
 struct NameSet {
     std::array<std::string_view, 12> monthsLong; // January first
@@ -27,4 +27,4 @@ std::string formatCustom(const CalDate& date, std::string_view templ, std::strin
 // "YYYYMMDD": how dates are sent to the service.
 std::string dateToString(const CalDate& date);
 
-} // namespace app::JSCal
+} // namespace app::dateText

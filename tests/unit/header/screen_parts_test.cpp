@@ -1,5 +1,5 @@
 #include "app/navigation.h"
-#include "app/shared_controls.h"
+#include "app/screen_parts.h"
 #include "engine/widgets/image_button.h"
 #include "tests/support/ui_fixture.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using test::localMoment;
 
-class SharedControls : public test::UiFixture {
+class ScreenParts : public test::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -21,17 +21,17 @@ protected:
     }
 
     // A screen "page_<type>" whose body is drawn by `draw` into the screen group.
-    void registerDrawing(const std::string& type, std::function<void()> draw) {
+    void registerDrawing(const std::string& type, std::function<void(eng::Group&)> draw) {
         engine().scenes().registerScene("page_" + type, [type, draw] {
             ctx().currPageType = type;
             eng::GroupRef screen = newScreenGroup();
-            draw();
+            draw(*screen);
             return screen;
         });
     }
 };
 
-TEST_F(SharedControls, TheDateStripTextReadsAsASentence) {
+TEST_F(ScreenParts, TheDateStripTextReadsAsASentence) {
     EXPECT_EQ(getDatesPaxTxt(), "From 5/3/2013 to 8/3/2013 for 2 pax");
     context().clConfig.dataCheckin = calDateFromTime(localMoment(2013, 12, 25));
     context().clConfig.dataCheckout = calDateFromTime(localMoment(2014, 1, 10));
@@ -39,7 +39,7 @@ TEST_F(SharedControls, TheDateStripTextReadsAsASentence) {
     EXPECT_EQ(getDatesPaxTxt(), "From 25/12/2013 to 10/1/2014 for 11 pax");
 }
 
-TEST_F(SharedControls, AbsentLabelsCountAsEmptyAndPaxIsNeverTranslated) {
+TEST_F(ScreenParts, AbsentLabelsCountAsEmptyAndPaxIsNeverTranslated) {
     context().lbl.clear();
     context().clConfig.guestsNum = 1;
     EXPECT_EQ(getDatesPaxTxt(), " 5/3/2013  8/3/2013  1 pax");
@@ -47,8 +47,8 @@ TEST_F(SharedControls, AbsentLabelsCountAsEmptyAndPaxIsNeverTranslated) {
     EXPECT_EQ(getDatesPaxTxt(), "開始日 5/3/2013 終了日 8/3/2013 人数 1 pax");
 }
 
-TEST_F(SharedControls, TheDateStripLiesUnderTheHeaderWithItsText) {
-    registerDrawing("apt_dett", [] { getLastSearchDates(); });
+TEST_F(ScreenParts, TheDateStripLiesUnderTheHeaderWithItsText) {
+    registerDrawing("apt_dett", [](eng::Group& screen) { getLastSearchDates(screen); });
     show("apt_dett");
     const auto bar = visibleImage("img_datebg.png");
     ASSERT_TRUE(bar);
@@ -68,16 +68,16 @@ TEST_F(SharedControls, TheDateStripLiesUnderTheHeaderWithItsText) {
 
 struct BackCase {
     const char* name;
-    std::function<void()> draw;
+    std::function<void(eng::Group&)> draw;
     eng::Vec2 centre;
     const char* target;
 };
 
-TEST_F(SharedControls, TheBackButtonStandsWhereAskedAndLeadsToItsTarget) {
+TEST_F(ScreenParts, TheBackButtonStandsWhereAskedAndLeadsToItsTarget) {
     const BackCase cases[] = {
-        {"defaults", [] { getBackBtn(); }, {60, 280}, "apt_dett"},
+        {"defaults", [](eng::Group& screen) { getBackBtn(screen); }, {60, 280}, "apt_dett"},
         {"given",
-         [] { getBackBtn("lista_search", eng::Effect::Flip, 100, 400); },
+         [](eng::Group& screen) { getBackBtn(screen, "lista_search", eng::Effect::Flip, 100, 400); },
          {100, 400},
          "lista_search"},
     };
@@ -103,20 +103,20 @@ TEST_F(SharedControls, TheBackButtonStandsWhereAskedAndLeadsToItsTarget) {
         EXPECT_EQ(entered, std::vector<std::string>{c.target});
         EXPECT_TRUE(stashesEmptyOnEntry.front());
         runFor(1000);
-        registerDrawing(c.target, [] {});
+        registerDrawing(c.target, [](eng::Group&) {});
     }
 }
 
-TEST_F(SharedControls, TheGreyButtonIsAGroupWithItsImageAtTheOriginAndItsTextCentred) {
+TEST_F(ScreenParts, TheGreyButtonIsAGroupWithItsImageAtTheOriginAndItsTextCentred) {
     std::vector<eng::TouchPhase> phases;
     eng::GroupRef button;
-    registerDrawing("cl_login", [&] {
-        button = getBtn_btnGriggio("Forgotten your password?", 400, 46, [&](const eng::TouchEvent& e) {
+    registerDrawing("cl_login", [&](eng::Group& screen) {
+        button = greyButton("Forgotten your password?", 400, 46, [&](const eng::TouchEvent& e) {
             phases.push_back(e.phase);
             return true;
         });
         button->setPosition(200, 300);
-        ctx().screenGroup.lock()->insert(button);
+        screen.insert(button);
     });
     show("cl_login");
     const auto image = visibleImage("img_btn_griggio.png");
@@ -138,11 +138,11 @@ TEST_F(SharedControls, TheGreyButtonIsAGroupWithItsImageAtTheOriginAndItsTextCen
     EXPECT_EQ(phases, (std::vector<eng::TouchPhase>{eng::TouchPhase::Began, eng::TouchPhase::Ended}));
 }
 
-TEST_F(SharedControls, AGreyButtonWithoutHandlerStillTakesItsTouchesQuietly) {
-    registerDrawing("cl_pwdrecovery", [] {
-        auto button = getBtn_btnGriggio("Go to Login", 400, 46);
+TEST_F(ScreenParts, AGreyButtonWithoutHandlerStillTakesItsTouchesQuietly) {
+    registerDrawing("cl_pwdrecovery", [](eng::Group& screen) {
+        auto button = greyButton("Go to Login", 400, 46);
         button->setPosition(100, 500);
-        ctx().screenGroup.lock()->insert(button);
+        screen.insert(button);
     });
     show("cl_pwdrecovery");
     tap({300, 523});

@@ -15,7 +15,8 @@ namespace app {
 using FormEditCallback = std::function<void()>;
 
 // A form text field: a framed box drawn by the app showing the field's text. It never takes keyboard input
-// itself: a touch that begins on it opens the input overlay (FKB_show), whose commit writes the text back.
+// itself: a touch that begins on it opens the input overlay (inputOverlay::show), whose commit writes the
+// text back.
 class FormTextField : public eng::Group {
 public:
     struct Options {
@@ -78,8 +79,8 @@ std::string maskedText(std::string_view text);
 
 // Draws a form text field into the parent at (x, y) and returns it. Every form passes FKB_singleHeigth as the
 // height and its formInputCallback as the callback; only the login password is masked.
-FormTextFieldRef FKB_createTextInput(float x, float y, float width, float height, const std::string& text,
-                                     eng::Group& parent, const std::string& title, FormEditCallback onEdit,
-                                     bool multiLine = false, bool masked = false);
+FormTextFieldRef addFormTextField(float x, float y, float width, float height, const std::string& text,
+                                  eng::Group& parent, const std::string& title, FormEditCallback onEdit,
+                                  bool multiLine = false, bool masked = false);
 
 } // namespace app

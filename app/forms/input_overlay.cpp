@@ -1,4 +1,4 @@
-#include "app/shared/inc_utils_overlay.h"
+#include "app/forms/input_overlay.h"
 
 #include "app/app_context.h"
 #include "app/navigation.h"
@@ -21,7 +21,7 @@ constexpr const char* closePressedImage = "img_btn_chiudi_hov.png";
 constexpr eng::Color titleColour{51, 51, 102, 255};
 constexpr eng::Color inputTextColour{51, 51, 102, 255};
 constexpr float titleTop{22};
-constexpr float titleMaxWidth{eng::canvasWidth - 2 * (FKB_closeIconSize + 30)};
+constexpr float titleMaxWidth{eng::canvasWidth - 2 * (inputOverlay::closeIconSize + 30)};
 constexpr float closeIconRight{eng::canvasWidth - 10};
 constexpr float closeIconTop{16};
 
@@ -35,22 +35,9 @@ void cancelTimer(const std::weak_ptr<eng::Timer>& weak) {
     }
 }
 
-// The screen the field stands on: its top-most ancestor below the stage's scene layer.
-eng::GroupRef screenOf(const eng::DisplayObject& object) {
-    const eng::Group* sceneLayer = eng::Engine::current().stage().sceneLayer().get();
-    const eng::DisplayObject* at = &object;
-    while (at->parent() != nullptr && at->parent() != sceneLayer) {
-        at = at->parent();
-    }
-    if (at == &object) {
-        return ctx().screenGroup.lock();
-    }
-    return std::static_pointer_cast<eng::Group>(const_cast<eng::DisplayObject*>(at)->shared_from_this());
-}
-
 eng::ImageRef dimmingLayer() {
     auto dim = eng::Image::create(dimImage, eng::canvasWidth, eng::canvasHeight);
-    dim->alpha = FKB_dimAlpha;
+    dim->alpha = inputOverlay::dimAlpha;
     // Every touch stops here: nothing under the overlay reacts while it is open.
     dim->setTouchHandler([](const eng::TouchEvent&) { return true; });
     return dim;
@@ -68,14 +55,14 @@ void commit(const std::weak_ptr<FormTextField>& weakField, eng::Vec2 textPlace,
         field->setText(input->text());
         field->placeText(textPlace);
     }
-    FKB_close(onEdit);
+    inputOverlay::close(onEdit);
 }
 
 eng::GroupRef buildPanel(const std::string& title, std::function<void()> onClose) {
     auto panel = eng::Group::create();
     const auto height = static_cast<float>(ctx().css.num("FKB_txtBgHeigth"));
     auto background = eng::Image::create(panelImage, eng::canvasWidth, height);
-    background->setPosition(0, FKB_panelImageOffsetY);
+    background->setPosition(0, inputOverlay::panelImageOffsetY);
     panel->insert(background);
 
     auto caption = eng::Text::create(title, boldStyle("defaultFontSize30", titleColour));
@@ -87,8 +74,8 @@ eng::GroupRef buildPanel(const std::string& title, std::function<void()> onClose
     eng::ImageButton::Options close;
     close.normal = closeImage;
     close.pressed = closePressedImage;
-    close.width = FKB_closeIconSize;
-    close.height = FKB_closeIconSize;
+    close.width = inputOverlay::closeIconSize;
+    close.height = inputOverlay::closeIconSize;
     // A touch that began on the icon commits when it ends, wherever the finger is then: the overlay offers
     // no way to close without committing.
     close.onEvent = [onClose = std::move(onClose)](const eng::TouchEvent& e) {
@@ -108,7 +95,7 @@ eng::TextInputRef buildInput(const std::string& text, bool multiLine, bool maske
     eng::TextInput::Options options;
     options.kind = multiLine ? eng::TextInput::Kind::MultiLine
                              : (masked ? eng::TextInput::Kind::Secure : eng::TextInput::Kind::SingleLine);
-    options.width = eng::canvasWidth - 2 * FKB_inputSideMargin;
+    options.width = eng::canvasWidth - 2 * inputOverlay::inputSideMargin;
     options.height = static_cast<float>(ctx().css.num(multiLine ? "FKB_txtBoxHeigth" : "FKB_txtHeigth"));
     options.fontSize = static_cast<float>(ctx().css.num("FKB_txtFontSize"));
     options.text = text;
@@ -139,7 +126,7 @@ bool overlayKey(const eng::KeyPress& press, const std::weak_ptr<FormTextField>& 
                 eng::Vec2 textPlace, const FormEditCallback& onEdit,
                 const std::weak_ptr<eng::Group>& weakScreen) {
     if (press.key == eng::Key::Escape) {
-        FKB_close();
+        inputOverlay::close();
     } else if (press.key == eng::Key::Tab) {
         const auto screen = weakScreen.lock();
         const auto field = weakField.lock();
@@ -151,7 +138,7 @@ bool overlayKey(const eng::KeyPress& press, const std::weak_ptr<FormTextField>& 
                 onEdit();
             }
             if (const auto shown = weakNext.lock(); shown && !shown->removed()) {
-                FKB_showInPlace(shown);
+                inputOverlay::showInPlace(shown);
             }
         });
     }
@@ -160,31 +147,31 @@ bool overlayKey(const eng::KeyPress& press, const std::weak_ptr<FormTextField>& 
 
 eng::TweenSpec slideUpFrom(float y) {
     eng::TweenSpec spec;
-    spec.to = {{eng::Prop::Y, y - FKB_slideDistance}};
-    spec.durationMs = FKB_slideMs;
+    spec.to = {{eng::Prop::Y, y - inputOverlay::slideDistance}};
+    spec.durationMs = inputOverlay::slideMs;
     spec.easing = eng::Easing::OutCubic;
     return spec;
 }
 
 } // namespace
 
-eng::GroupRef FKB_gr() {
+eng::GroupRef inputOverlay::group() {
     auto group = slots().gr.lock();
     return group && !group->removed() ? group : nullptr;
 }
 
-eng::GroupRef FKB_inputBg() {
-    return FKB_gr() ? slots().inputBg.lock() : nullptr;
+eng::GroupRef inputOverlay::panel() {
+    return inputOverlay::group() ? slots().inputBg.lock() : nullptr;
 }
 
-eng::TextInputRef FKB_txt() {
+eng::TextInputRef inputOverlay::input() {
     auto input = slots().txt.lock();
     return input && !input->removed() ? input : nullptr;
 }
 
-void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditCallback onEdit,
-              bool multiLine, bool masked, eng::Vec2 textPlace) {
-    FKB_destroy();
+void inputOverlay::show(const FormTextFieldRef& field, const std::string& title, FormEditCallback onEdit,
+                        bool multiLine, bool masked, eng::Vec2 textPlace) {
+    inputOverlay::destroy();
     if (!field) {
         return;
     }
@@ -201,12 +188,13 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
 
     const auto panelTop = static_cast<float>(ctx().css.num("FKB_txtBgY"));
     auto panel = buildPanel(title, commitEdit);
-    panel->setPosition(0, panelTop + FKB_slideDistance);
+    panel->setPosition(0, panelTop + inputOverlay::slideDistance);
     overlay->insert(panel);
 
     auto input =
         buildInput(field->text(), multiLine, masked, [commitEdit](const std::string&) { commitEdit(); });
-    input->setPosition(FKB_inputSideMargin, panelTop + FKB_inputOffsetY + FKB_slideDistance);
+    input->setPosition(inputOverlay::inputSideMargin,
+                       panelTop + inputOverlay::inputOffsetY + inputOverlay::slideDistance);
     overlay->insert(input);
 
     std::weak_ptr<eng::Group> weakScreen = screen;
@@ -220,73 +208,74 @@ void FKB_show(const FormTextFieldRef& field, const std::string& title, FormEditC
     overlaySlots.inputBg = panel;
     overlaySlots.txt = input;
     std::weak_ptr<eng::Group> weakOverlay = overlay;
-    overlaySlots.slideTimer = stashTimer("FKB_slideUp", FKB_slideDelayMs, [weakOverlay] {
-        if (weakOverlay.lock() == FKB_gr()) {
-            FKB_slideUp();
+    overlaySlots.slideTimer = stashTimer("FKB_slideUp", inputOverlay::slideDelayMs, [weakOverlay] {
+        if (weakOverlay.lock() == inputOverlay::group()) {
+            inputOverlay::slideUp();
         }
     });
 }
 
-void FKB_showInPlace(const FormTextFieldRef& field) {
+void inputOverlay::showInPlace(const FormTextFieldRef& field) {
     if (!field) {
         return;
     }
-    FKB_show(field, field->title(), field->onEdit(), field->multiLine(), field->masked(), field->textPlace());
-    const auto panel = FKB_inputBg();
-    const auto input = FKB_txt();
+    inputOverlay::show(field, field->title(), field->onEdit(), field->multiLine(), field->masked(),
+                       field->textPlace());
+    const auto panel = inputOverlay::panel();
+    const auto input = inputOverlay::input();
     if (!panel || !input) {
         return;
     }
     cancelTimer(slots().slideTimer);
-    panel->y -= FKB_slideDistance;
-    input->y -= FKB_slideDistance;
-    FKB_setFocus();
+    panel->y -= inputOverlay::slideDistance;
+    input->y -= inputOverlay::slideDistance;
+    inputOverlay::setFocus();
 }
 
-bool FKB_showFormEnd(const FormTextField& anyField, bool last) {
+bool inputOverlay::showFormEnd(const FormTextField& anyField, bool last) {
     const eng::GroupRef screen = screenOf(anyField);
     const std::vector<FormTextFieldRef> fields =
         screen ? formFieldsOf(*screen) : std::vector<FormTextFieldRef>{};
     if (fields.empty()) {
         return false;
     }
-    FKB_showInPlace(last ? fields.back() : fields.front());
+    inputOverlay::showInPlace(last ? fields.back() : fields.front());
     return true;
 }
 
-void FKB_slideUp() {
-    const auto panel = FKB_inputBg();
-    const auto input = FKB_txt();
+void inputOverlay::slideUp() {
+    const auto panel = inputOverlay::panel();
+    const auto input = inputOverlay::input();
     if (!panel || !input) {
         return;
     }
     stashTween("FKB_slideInput", input, slideUpFrom(input->y));
     stashTween("FKB_slidePanel", panel, slideUpFrom(panel->y));
     std::weak_ptr<eng::TextInput> weakInput = input;
-    slots().focusTimer = stashTimer("FKB_setFocus", FKB_focusAfterSlideMs, [weakInput] {
-        if (weakInput.lock() == FKB_txt()) {
-            FKB_setFocus();
+    slots().focusTimer = stashTimer("FKB_setFocus", inputOverlay::focusAfterSlideMs, [weakInput] {
+        if (weakInput.lock() == inputOverlay::input()) {
+            inputOverlay::setFocus();
         }
     });
 }
 
-void FKB_setFocus() {
-    if (const auto input = FKB_txt()) {
+void inputOverlay::setFocus() {
+    if (const auto input = inputOverlay::input()) {
         input->focus();
     }
 }
 
-void FKB_close(FormEditCallback onEdit) {
-    if (const auto input = FKB_txt()) {
+void inputOverlay::close(FormEditCallback onEdit) {
+    if (const auto input = inputOverlay::input()) {
         input->blur();
     }
-    FKB_destroy();
+    inputOverlay::destroy();
     if (onEdit) {
-        stashTimer("FKB_callback", FKB_callbackDelayMs, std::move(onEdit));
+        stashTimer("FKB_callback", inputOverlay::callbackDelayMs, std::move(onEdit));
     }
 }
 
-void FKB_destroy() {
+void inputOverlay::destroy() {
     OverlayRefs& overlaySlots = slots();
     cancelTimer(overlaySlots.slideTimer);
     cancelTimer(overlaySlots.focusTimer);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shared/cal_date.h"
+#include "app/dates/cal_date.h"
 
 // The check-in date's steps: by day, month and year, in local time, with the C library's normalisation (day
 // 31 of April counts on into May), and the earliest-date clamp.

@@ -1,4 +1,4 @@
-#include "app/shared/request_frame.h"
+#include "app/request_frame.h"
 
 #include <algorithm>
 #include <cctype>
