@@ -33,7 +33,7 @@ Engine::Engine(EngineConfig config)
     currentEngine = this;
     config_.tempDir = resolveTempDir(config_.tempDir);
     if (config_.resourceDir.empty()) {
-        config_.resourceDir = resourceDir();
+        config_.resourceDir = resourceDir({});
     }
     const DeviceInfo info = config_.device.model.empty() ? hostDeviceInfo() : config_.device;
     device_ = std::make_unique<Device>(info, config_.tempDir, config_.headless);

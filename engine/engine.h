@@ -24,7 +24,7 @@ struct EngineConfig {
     float scale{1};       // device pixels per canvas unit (headless: the offscreen canvas scale)
     int windowWidth{480}; // windowed: initial window size in pixels
     int windowHeight{720};
-    std::string resourceDir; // holds images/; "" = resourceDir() (beside the executable)
+    std::string resourceDir; // holds images/, found by the program; "" = the build tree's
     std::string tempDir;     // "" = defaultTempDir()
     DeviceInfo device;       // empty model = hostDeviceInfo()
     std::string windowTitle; // the app's name, given by the app
@@ -61,6 +61,10 @@ public:
 
     // The threshold of the "@2" choice (device dependent, chosen by the app).
     void setHiResThreshold(float threshold);
+    // Where maps without a tile address of their own get their tiles (an XYZ template; "" = none, the drawn
+    // map). Each engine starts with none.
+    void setMapTileTemplate(std::string tileTemplate) { mapTileTemplate_ = std::move(tileTemplate); }
+    const std::string& mapTileTemplate() const { return mapTileTemplate_; }
     // Hides the system status bar: on phones the window goes full screen; desktop windows have no status bar.
     void hideStatusBar();
     float deviceScale() const;
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::pair<std::weak_ptr<void>, FrameListener>> frameListeners_;
     AlertPresser alert_;
+    std::string mapTileTemplate_;
     SdlInput input_;
     bool ok_{false};
     bool quit_{false};

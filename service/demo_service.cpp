@@ -166,7 +166,7 @@ bool DemoService::start() {
         return fail("the date " + settings_.today + " is not YYYYMMDD");
     }
     const std::string resources =
-        settings_.photoDir.empty() || settings_.videoDir.empty() ? eng::resourceDir() : "";
+        settings_.resourceDir.empty() ? eng::resourceDir({}) : settings_.resourceDir;
     running->context.photoDir = settings_.photoDir.empty() ? resources + "/photos" : settings_.photoDir;
     running->context.videoDir = settings_.videoDir.empty() ? resources + "/videos" : settings_.videoDir;
     if (!openStore(*running)) {

@@ -24,13 +24,14 @@ std::vector<DemoAccount> defaultDemoAccounts();
 
 struct ServiceSettings {
     std::string bindAddress{"127.0.0.1"};
-    int port{0};              // 0: any free port
-    std::string dbPath{};     // "": defaultDbPath()
-    std::string photoDir{};   // "": photos/ in eng::resourceDir()
-    std::string videoDir{};   // "": videos/ in eng::resourceDir()
-    std::string publicUrl{};  // address written into answers; "": the bound address
-    std::string webDir{};     // the web build served at /app/; "": none
-    std::string scriptsDir{}; // flow files served at /app/scripts/NAME; "": none
+    int port{0};               // 0: any free port
+    std::string dbPath{};      // "": defaultDbPath()
+    std::string resourceDir{}; // holds photos/ and videos/, found by the program; "": the build tree's
+    std::string photoDir{};    // "": photos/ in resourceDir
+    std::string videoDir{};    // "": videos/ in resourceDir
+    std::string publicUrl{};   // address written into answers; "": the bound address
+    std::string webDir{};      // the web build served at /app/; "": none
+    std::string scriptsDir{};  // flow files served at /app/scripts/NAME; "": none
     std::string demoPassword{kDefaultDemoPassword};
     std::vector<DemoAccount> accounts{defaultDemoAccounts()};
     std::string mailErrorEmail{kDefaultMailErrorEmail}; // recovery for it answers "MailError"

@@ -33,11 +33,6 @@ constexpr float kCalloutMargin = 8; // to the map's edge
 constexpr float kPointerSide = 20;
 constexpr float kCalloutRadius = 12;
 
-std::string& defaultTemplate() {
-    static std::string tmpl;
-    return tmpl;
-}
-
 RectShapeRef disc(float radius, Color c) {
     auto d = RectShape::create(2 * radius, 2 * radius, radius);
     d->fill = c;
@@ -46,14 +41,6 @@ RectShapeRef disc(float radius, Color c) {
 }
 
 } // namespace
-
-void MapView::setDefaultTileTemplate(std::string tmpl) {
-    defaultTemplate() = std::move(tmpl);
-}
-
-const std::string& MapView::defaultTileTemplate() {
-    return defaultTemplate();
-}
 
 MapView::MapView(Options options) : options_{std::move(options)} {
     options_.zoom = std::clamp(options_.zoom, 1, 19);
@@ -78,8 +65,10 @@ void MapView::build() {
     const Rect& a = options_.area;
     setPosition(a.x, a.y);
     setMask(Rect{0, 0, a.w, a.h});
-    tiles_ =
-        std::make_shared<MapTiles>(options_.tileTemplate.empty() ? defaultTemplate() : options_.tileTemplate);
+    if (options_.tileTemplate.empty() && Engine::exists()) {
+        options_.tileTemplate = Engine::current().mapTileTemplate();
+    }
+    tiles_ = std::make_shared<MapTiles>(options_.tileTemplate);
     surface_ = MapSurface::create({a.w, a.h}, tiles_);
     insert(surface_);
     markerLayer_ = Group::create();
