@@ -29,7 +29,7 @@ constexpr char32_t noLineEnd[]{U'(',  U'[',  U'{',  U'\u2018', U'\u201C', U'〈'
                                U'〔', U'〖', U'〘', U'〚',     U'〝',     U'（', U'［', U'｛', U'｢'};
 
 bool isOneOf(char32_t cp, const auto& set) {
-    return std::ranges::find(set, cp) != std::end(set);
+    return std::find(std::begin(set), std::end(set), cp) != std::end(set);
 }
 
 // Whether a line may break between two neighbouring characters.

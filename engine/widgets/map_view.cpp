@@ -1,6 +1,7 @@
 #include "engine/widgets/map_view.h"
 
 #include "engine/engine.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,9 @@ MapView::MapView(Options options) : options_{std::move(options)} {
 }
 
 std::shared_ptr<MapView> MapView::create(Options options) {
-    struct Made final : MapView {
-        explicit Made(Options o) : MapView{std::move(o)} {}
-    };
-    auto view = std::make_shared<Made>(std::move(options));
+    auto view = makeShared<MapView>(std::move(options));
     view->build();
-    std::weak_ptr<MapView> weak = view;
-    view->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
+    forwardTouches(*view, view, &MapView::handleTouch);
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/render_context.h"
 #include "engine/text/utf8.h"
 #include "engine/widgets/text_caret.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,18 +42,12 @@ TextInput::TextInput(Options options) : options_{std::move(options)} {
 }
 
 std::shared_ptr<TextInput> TextInput::create(Options options) {
-    struct Made final : TextInput {
-        explicit Made(Options o) : TextInput{std::move(o)} {}
-    };
-    auto field = std::make_shared<Made>(std::move(options));
+    auto field = makeShared<TextInput>(std::move(options));
     const float measured = Text::create("Ag", field->textStyle())->measuredHeight();
     field->lineHeight_ = measured > 0 ? measured : field->options_.fontSize * 1.25f;
     field->refresh();
+    forwardTouches(*field, field, &TextInput::handleTouch);
     std::weak_ptr<TextInput> weak = field;
-    field->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
     if (Engine::exists()) {
         field->frame_ = Engine::current().addFrameListener([weak] {
             if (auto self = weak.lock()) {
