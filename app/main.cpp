@@ -2,6 +2,8 @@
 // no service address), builds the engine and runs the app windowed or through an automation script.
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/config.h"
+#include "app/navigation.h"
 #include "app/startup.h"
 #include "engine/automation/script.h"
 #include "engine/device/heap.h"
@@ -66,6 +68,9 @@ eng::EngineConfig engineConfigFor(const app::CommandLine& options) {
     if (options.device) {
         config.device = *options.device;
     }
+    config.hiResThreshold =
+        app::hiResThreshold(config.device.model.empty() ? eng::hostDeviceInfo() : config.device);
+    config.firstPictures = app::firstScreenPictures();
     return config;
 }
 
@@ -110,15 +115,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<svc::DemoService> demo;
     app::AppContext context;
     // The engine first: with no display to open a window on, the app says so before starting anything else.
-    eng::Engine engine{engineConfigFor(options)};
+    // The demo service starts while the window opens.
+    const bool runsDemo = options.runsDemo(builtInRequestHost);
+    eng::EngineConfig config = engineConfigFor(options);
+    if (runsDemo) {
+        config.whileWindowOpens = [&demo, &options, resources = config.resourceDir] {
+            demo = startDemo(options, resources);
+        };
+    }
+    eng::Engine engine{std::move(config)};
     if (!engine.ok()) {
         return app::exitStepFailed;
     }
-    if (options.runsDemo(builtInRequestHost)) {
-        demo = startDemo(options, engine.config().resourceDir);
-        if (!demo) {
-            return app::exitStepFailed;
-        }
+    if (runsDemo && !demo) {
+        return app::exitStepFailed;
     }
     app::startApp(engine, context, startupSettingsFor(options, demo.get()),
                   app::startMoment(options.today, std::time(nullptr)));

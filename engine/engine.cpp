@@ -46,12 +46,15 @@ Engine::Engine(EngineConfig config)
     setup.windowTitle = config_.windowTitle;
     setup.imagesDir = config_.resourceDir + "/images";
     setup.tempDir = config_.tempDir;
+    setup.hiResThreshold = config_.hiResThreshold;
     ok_ = true;
     if (!config_.headless) {
         // The mouse is finger 0 and fingers are fingers: no synthetic events of one kind from the other.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         std::string error;
+        setup.firstPictures = config_.firstPictures;
+        setup.whileOpening = config_.whileWindowOpens;
         renderer_ = Renderer::createWindow(setup, error);
         if (!renderer_) {
             std::fprintf(stderr,
@@ -62,11 +65,15 @@ Engine::Engine(EngineConfig config)
     }
     if (!renderer_) {
         renderer_ = Renderer::createOffscreen(setup);
+        if (ok_ && config_.whileWindowOpens) {
+            config_.whileWindowOpens();
+        }
     }
     if (!renderer_) {
         std::fprintf(stderr, "soggiorno: no offscreen renderer could be made (%s)\n", SDL_GetError());
         std::abort(); // nothing can be drawn at all: no state the app could run in
     }
+    config_.whileWindowOpens = nullptr; // done: what it holds may not outlive the caller's start
 }
 
 Engine::~Engine() {

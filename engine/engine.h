@@ -32,6 +32,14 @@ struct EngineConfig {
     // texts load, missing files are reported) but pixels are painted only for writeCanvasPng() and render(),
     // so long stretches of virtual time cost little real time.
     bool drawHeadlessFrames{false};
+    // Where "@2" pictures start to be drawn (see setHiResThreshold), known before the window opens.
+    float hiResThreshold{2};
+    // Start-up work that overlaps with the time a window and its renderer take to start: pictures of the
+    // images folder the first screen shows, decoded meanwhile on a worker thread; and work that needs no
+    // video call (the embedded service's start), run on a worker thread once the display is known to be
+    // there. It is not run when there is no display; headless, it runs on the calling thread.
+    std::vector<std::string> firstPictures;
+    std::function<void()> whileWindowOpens;
 };
 
 // The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and
