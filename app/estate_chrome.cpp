@@ -56,15 +56,9 @@ constexpr FavControlSize smallControl{80, 67, 630};
 constexpr FavControlSize largeControl{112, 95, 632};
 
 eng::ImageButtonRef tabButton(const std::string& normal, const std::string& pressed, bool inert, float left) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = aptTabWidth;
-    options.height = aptTabHeight;
-    options.inert = inert;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0, 0.5f);
-    button->setPosition(left, aptTabsCentreY);
+    auto button = centredImageButton(normal, pressed, {aptTabWidth, aptTabHeight},
+                                     {left + aptTabWidth / 2, aptTabsCentreY});
+    button->setInert(inert);
     return button;
 }
 
@@ -87,16 +81,9 @@ std::function<void()> tabAction(FooterTab tab, const estate::EstateRecord& recor
 }
 
 void drawBookNow(eng::Group& screen) {
-    eng::ImageButton::Options options;
-    options.normal = "btn_big.png";
-    options.pressed = "btn_big_hov.png";
-    options.width = aptBookNowWidth;
-    options.height = aptBookNowHeight;
-    options.onRelease = [] { standardScreenChange("apt_book", eng::Effect::CrossFade); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(eng::canvasWidth / 2, bookNowCentreY);
-    screen.insert(button);
+    screen.insert(centredImageButton("btn_big.png", "btn_big_hov.png", {aptBookNowWidth, aptBookNowHeight},
+                                     {eng::canvasWidth / 2, bookNowCentreY},
+                                     [] { standardScreenChange("apt_book", eng::Effect::CrossFade); }));
 
     auto caption = eng::Text::create("BOOK NOW!", boldStyle("defaultFontSize50", whiteColour));
     caption->setAnchor(0.5f, 0.5f);
@@ -200,17 +187,13 @@ void addToFavourites(const std::weak_ptr<eng::Image>& weakArrow,
 
 } // namespace
 
-void getAptHeader() {
-    const auto screen = screenBeingBuilt("estate header");
-    if (!screen) {
-        return;
-    }
+void getAptHeader(eng::Group& screen) {
     const estate::EstateRecord record = estate::currentEstate();
 
     auto name = eng::Text::create(record.estateName, boldStyle("defaultFontSize35", accentColour));
     name->setPosition(aptHeaderLeft, aptHeaderTop);
     squeezeToWidth(*name, aptNameMaxWidth);
-    screen->insert(name);
+    screen.insert(name);
 
     eng::TextStyle zoneStyle = boldStyle("defaultFontSize30", labelColour);
     zoneStyle.wrapWidth = aptZoneWrapWidth;
@@ -219,17 +202,17 @@ void getAptHeader() {
     // A zone name that wraps to more lines than the header has room for shrinks evenly rather than run into
     // the separator.
     fitToHeight(*zone, zoneMaxHeight);
-    screen->insert(zone);
+    screen.insert(zone);
 
     auto stars = eng::Image::create(ratingImageName(record.rating), starsWidth, starsHeight);
     stars->setAnchor(1, 0.5f);
     stars->setPosition(starsRight, zoneTop + static_cast<float>(ctx().css.num("defaultFontSize30")) * 0.6f);
-    screen->insert(stars);
+    screen.insert(stars);
 
     auto separator = eng::Image::create("img_lineazone.png", separatorWidth, separatorHeight);
     separator->setAnchor(0.5f, 0);
     separator->setPosition(eng::canvasWidth / 2, aptSeparatorTop);
-    screen->insert(separator);
+    screen.insert(separator);
 }
 
 std::vector<FooterTab> footerTabs(const estate::EstateRecord& record, std::string_view pageType,
@@ -297,11 +280,7 @@ float footerTabLeft(std::size_t index, std::size_t count) {
     return (eng::canvasWidth - rowWidth) / 2 + static_cast<float>(index) * (aptTabWidth + aptTabGap);
 }
 
-void getAptFooter() {
-    const auto screen = screenBeingBuilt("estate footer");
-    if (!screen) {
-        return;
-    }
+void getAptFooter(eng::Group& screen) {
     const estate::EstateRecord record = estate::currentEstate();
     const std::string pageType = ctx().currPageType;
     const std::vector<FooterTab> tabs =
@@ -315,31 +294,21 @@ void getAptFooter() {
         if (!own) {
             button->setOnRelease(tabAction(tab, record));
         }
-        screen->insert(button);
+        screen.insert(button);
     }
-    drawBookNow(*screen);
+    drawBookNow(screen);
 }
 
-eng::GroupRef getAptAddToFav(AddToFavSize size) {
+eng::GroupRef getAptAddToFav(eng::Group& screen, AddToFavSize size) {
     if (selectedEstatesContains(ctx().clConfig.currEstateID)) {
-        return nullptr;
-    }
-    const auto screen = screenBeingBuilt("add-to-favourites control");
-    if (!screen) {
         return nullptr;
     }
     const FavControlSize& dims = size == AddToFavSize::Large ? largeControl : smallControl;
     auto control = eng::Group::create();
 
-    eng::ImageButton::Options options;
-    options.normal = "img_btnaddtofav.png";
-    options.pressed = "img_btnaddtofavhov.png";
-    options.width = dims.width;
-    options.height = dims.height;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
     const float centreX = dims.rightEdge - dims.width / 2;
-    button->setPosition(centreX, stripCentreY);
+    auto button = centredImageButton("img_btnaddtofav.png", "img_btnaddtofavhov.png",
+                                     {dims.width, dims.height}, {centreX, stripCentreY});
     control->insert(button);
 
     auto arrow = eng::Image::create("img_frecciaaddfav.png", arrowWidth, arrowHeight);
@@ -352,8 +321,8 @@ eng::GroupRef getAptAddToFav(AddToFavSize size) {
     std::weak_ptr<eng::Image> weakArrow = arrow;
     std::weak_ptr<eng::ImageButton> weakButton = button;
     button->setOnRelease([weakArrow, weakButton] { addToFavourites(weakArrow, weakButton); });
-    keepDateLineClearOf(*screen, centreX - dims.width / 2);
-    insertUnderLanguagePicker(*screen, control);
+    keepDateLineClearOf(screen, centreX - dims.width / 2);
+    insertUnderLanguagePicker(screen, control);
     return control;
 }
 

@@ -7,7 +7,7 @@
 
 // What every screen of one estate shares: the estate header (name, zone, stars), the estate footer (the tabs
 // between the estate's screens and "BOOK NOW!") and the add-to-favourites control. All three draw into the
-// screen being built (newScreenGroup) from the kept estate record, clConfig.currEstateTB, and currEstateID.
+// screen group they are given, from the kept estate record, clConfig.currEstateTB, and currEstateID.
 namespace app {
 
 // ---- Layout shared with the estate screens (canvas units) ----
@@ -33,7 +33,7 @@ inline constexpr float aptFooterTop{aptTabsCentreY - aptTabHeight / 2}; // estat
 
 // estateName (bold, accent colour, squeezed to 490 units when wider), zoneName under it (bold, dark blue,
 // wrapped to 300 units), the stars of the rating at the right (130 x 28) and the separator line across.
-void getAptHeader();
+void getAptHeader(eng::Group& screen);
 
 // ---- Estate footer ----
 
@@ -54,7 +54,7 @@ float footerTabLeft(std::size_t index, std::size_t count);
 // The tabs centred above "BOOK NOW!" (btn_big.png, 655 x 121, on the bottom edge). A tab on its own screen
 // shows its pressed image and does nothing; elsewhere its release leads to its screen (the video tab plays
 // the video in the device's player instead). "BOOK NOW!" leads to the booking screen with a cross-fade.
-void getAptFooter();
+void getAptFooter(eng::Group& screen);
 
 // ---- Add-to-favourites control ----
 
@@ -68,6 +68,6 @@ enum class AddToFavSize {
 // drawn so far but under the header's language picker. Draw it after the date strip (getLastSearchDates),
 // which it lies on. Releasing the button adds the estate to the favourites at once (the header's badge
 // follows and its heart swells), and the arrow and button leave.
-eng::GroupRef getAptAddToFav(AddToFavSize size = AddToFavSize::Small);
+eng::GroupRef getAptAddToFav(eng::Group& screen, AddToFavSize size = AddToFavSize::Small);
 
 } // namespace app

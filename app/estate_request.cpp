@@ -40,10 +40,10 @@ std::vector<FormField> requestFields(Variant variant, const ClConfig& config) {
     return fields;
 }
 
-eng::HttpRequestRef sendEstateRequest(Variant variant, eng::HttpCompletion done,
+eng::HttpRequestRef sendEstateRequest(Variant variant, eng::Group& screen, eng::HttpCompletion done,
                                       std::weak_ptr<const void> owner) {
     std::vector<FormField> fields = requestFields(variant, ctx().clConfig);
-    showLoading();
+    showLoading(screen);
     return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST",
                             PageEffect::Reads, fields, std::move(done), std::move(owner));
 }

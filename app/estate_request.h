@@ -26,9 +26,9 @@ enum class Variant {
 // [action,] lang, id[, dtS, dtE, numPers_adult, numPers_childOver, numPers_childMin].
 std::vector<FormField> requestFields(Variant variant, const ClConfig& config);
 
-// The sending steps: the fields from clConfig, the loading indicator, the request through the frame. The
-// completion is dropped unrun once `owner` has expired.
-eng::HttpRequestRef sendEstateRequest(Variant variant, eng::HttpCompletion done,
+// The sending steps: the fields from clConfig, the loading indicator in the screen, the request through the
+// frame. The completion is dropped unrun once `owner` has expired.
+eng::HttpRequestRef sendEstateRequest(Variant variant, eng::Group& screen, eng::HttpCompletion done,
                                       std::weak_ptr<const void> owner);
 
 // The screen that sent a request: its type, and the group it was built into.

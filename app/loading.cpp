@@ -15,31 +15,19 @@ constexpr const char* loadingImage = "loading.png";
 constexpr const char* loadingTween = "loading";
 constexpr double turnMs = 500;
 
-eng::GroupRef shownScreenGroup() {
-    if (auto group = ctx().screenGroup.lock(); group && !group->removed()) {
-        return group;
-    }
-    if (!eng::Engine::exists()) {
-        return nullptr;
-    }
-    return eng::Engine::current().scenes().current();
-}
-
-void showIndicator(const eng::GroupRef& group, eng::Vec2 centre, float imageSize) {
+void showIndicator(eng::Group& group, eng::Vec2 centre, float imageSize) {
     hideLoading();
-    if (group) {
-        ctx().loading = drawLoadingIndicator(*group, centre, imageSize, loadingTween);
-    }
+    ctx().loading = drawLoadingIndicator(group, centre, imageSize, loadingTween);
 }
 
 } // namespace
 
-void showLoading() {
-    showIndicator(shownScreenGroup(), {320, 480}, 200);
+void showLoading(eng::Group& screen) {
+    showIndicator(screen, {320, 480}, 200);
 }
 
-void showLoadingForm(const eng::GroupRef& group) {
-    showIndicator(group, formSubmitButtonCentre, 120);
+void showLoadingForm(eng::Group& form) {
+    showIndicator(form, formSubmitButtonCentre, 120);
 }
 
 LoadingRefs drawLoadingIndicator(eng::Group& group, eng::Vec2 centre, float imageSize,

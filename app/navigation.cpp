@@ -99,19 +99,23 @@ void gotoScreenNow(const std::string& type, eng::Effect effect) {
     gotoScreen(type, effect);
 }
 
+eng::GroupRef screenOf(const eng::DisplayObject& object) {
+    const eng::Group* sceneLayer =
+        eng::Engine::exists() ? eng::Engine::current().stage().sceneLayer().get() : nullptr;
+    const eng::DisplayObject* at = &object;
+    while (at->parent() != nullptr && at->parent() != sceneLayer) {
+        at = at->parent();
+    }
+    if (at == &object) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<eng::Group>(const_cast<eng::DisplayObject*>(at)->shared_from_this());
+}
+
 eng::GroupRef newScreenGroup() {
     eng::GroupRef group = eng::Group::create();
     ctx().screenGroup = group;
     return group;
-}
-
-eng::GroupRef screenBeingBuilt(const char* what) {
-    auto screen = ctx().screenGroup.lock();
-    if (!screen || screen->removed()) {
-        eng::console(std::string{what} + ": no screen to draw into");
-        return nullptr;
-    }
-    return screen;
 }
 
 } // namespace app

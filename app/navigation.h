@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -35,14 +36,16 @@ void standardScreenChange(const std::string& type, eng::Effect effect, std::func
 // are cancelled first, so nothing left pending by the screen being left fires on the next one.
 void gotoScreenNow(const std::string& type, eng::Effect effect);
 
-// A screen module's display group, made at the start of its create: it becomes the group that the loading
-// indicator and other app-wide drawing go into.
+// A screen module's display group, made at the start of its create (kept in the app context as the screen's
+// group). The drawing helpers take the group they draw into.
 eng::GroupRef newScreenGroup();
-// The screen being built, for the screen parts to draw into; with none (or one already removed), a console
-// line "<what>: no screen to draw into" and nullptr.
-eng::GroupRef screenBeingBuilt(const char* what);
+// The screen an object is drawn on: its top-most ancestor below the stage's scene layer (or the root of the
+// screen still being built). nullptr for an object that stands on nothing.
+eng::GroupRef screenOf(const eng::DisplayObject& object);
 
 // Registers every screen module "page_<type>" with the scene manager.
 void registerScreens(eng::SceneManager& scenes);
+// The pictures the first screen shows (the splash artwork): decoded while the window opens.
+std::vector<std::string> firstScreenPictures();
 
 } // namespace app

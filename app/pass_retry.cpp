@@ -52,10 +52,10 @@ void showRetryPanel(const std::weak_ptr<eng::Group>& weakScreen, bool hadIndicat
         if (auto shown = weakPanel.lock()) {
             shown->removeSelf();
         }
-        if (hadIndicator) {
-            showLoading();
-        }
         if (auto current = weakScreen.lock()) {
+            if (hadIndicator) {
+                showLoading(*current);
+            }
             runPassWithRetry(current);
         }
     };

@@ -390,12 +390,12 @@ Figures measure(const std::string& tempDir, float scale) {
 
     eng::GroupRef screen = app::newScreenGroup();
     app::getMainMenu(screen);
-    app::getLastSearchDates();
+    app::getLastSearchDates(*screen);
     auto list = app::lists::EstateList::create(screen, app::lists::RowLayout{}, {}, nullptr);
     const auto root = eng::readXml(listAnswer(), eng::XmlCharset::Latin1);
     list->drawList(*root);
     list->createCounter(*screen);
-    app::getBackBtn("init_search", eng::Effect::CrossFade);
+    app::getBackBtn(*screen, "init_search", eng::Effect::CrossFade);
     const auto sort = app::lists::SortControl::create(*screen, {});
     engine.stage().sceneLayer()->insert(screen);
     for (int n = 0; n < 3; ++n) {

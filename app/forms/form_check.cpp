@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/forms/email_rule.h"
+#include "app/navigation.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
 #include "engine/engine.h"
@@ -16,27 +17,16 @@ std::weak_ptr<eng::Group>& tooltipSlot() {
     return ctx().errorTooltip;
 }
 
-eng::GroupRef shownScreen() {
-    if (auto screen = ctx().screenGroup.lock(); screen && !screen->removed()) {
-        return screen;
-    }
-    return eng::Engine::exists() ? eng::Engine::current().scenes().current() : nullptr;
-}
-
 void colour(const std::weak_ptr<eng::Text>& caption, eng::Color c) {
     if (const auto text = caption.lock()) {
         text->setColor(c);
     }
 }
 
-// The field's text top in the units of the screen shown, where the tooltip goes (the same as the field's own
-// units when the form is drawn straight into the screen).
-float screenTextTop(const FormTextField& field) {
-    const eng::GroupRef screen = shownScreen();
-    if (field.parent() == nullptr || !screen) {
-        return field.textTop();
-    }
-    return screen->canvasToLocal(field.parent()->localToCanvas({0, field.textTop()})).y;
+// The field's text top in the units of its screen, where the tooltip goes (the same as the field's own units
+// when the form is drawn straight into the screen).
+float screenTextTop(const FormTextField& field, const eng::Group& screen) {
+    return screen.canvasToLocal(field.parent()->localToCanvas({0, field.textTop()})).y;
 }
 
 } // namespace
@@ -46,11 +36,7 @@ eng::GroupRef errorTooltip::shown() {
     return shown && !shown->removed() ? shown : nullptr;
 }
 
-void errorTooltip::show(const std::string& message, float y) {
-    const eng::GroupRef screen = shownScreen();
-    if (!screen) {
-        return;
-    }
+void errorTooltip::show(eng::Group& screen, const std::string& message, float y) {
     auto tooltip = eng::Group::create();
     tooltip->name = "ErrorTtp_gr";
     auto banner = eng::Image::create(tooltipImage, eng::canvasWidth, errorTooltip::height);
@@ -66,7 +52,7 @@ void errorTooltip::show(const std::string& message, float y) {
     text->setPosition(eng::canvasWidth / 2, y + errorTooltip::textOffsetY);
     squeezeToWidth(*text, errorTooltip::textMaxWidth);
     tooltip->insert(text);
-    screen->insert(tooltip);
+    screen.insert(tooltip);
     tooltipSlot() = tooltip;
 }
 
@@ -144,9 +130,11 @@ std::string FormCheck::messageOf(Test test) {
 
 void FormCheck::report(const Probe& probe) {
     colour(probe.subject.caption, captionErrorColour);
-    if (const auto field = probe.subject.field.lock()) {
+    const auto field = probe.subject.field.lock();
+    const eng::GroupRef screen = field ? screenOf(*field) : nullptr;
+    if (screen) {
         const auto offset = static_cast<float>(ctx().css.num("FKB_singleHeigth"));
-        errorTooltip::show(messageOf(probe.test), screenTextTop(*field) + offset);
+        errorTooltip::show(*screen, messageOf(probe.test), screenTextTop(*field, *screen) + offset);
     }
 }
 

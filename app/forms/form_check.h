@@ -21,10 +21,10 @@ inline constexpr float textMaxWidth{eng::canvasWidth - 50};
 
 // The tooltip shown, or empty.
 eng::GroupRef shown();
-// Shows a new tooltip whose vertical middle lies at y (canvas units), above everything on the screen shown,
-// and keeps it in errorTooltip::shown. A tooltip already shown stays: the form check removes it before each
-// run.
-void show(const std::string& message, float y);
+// Shows a new tooltip across the screen whose vertical middle lies at y (the screen's units), above
+// everything drawn on it so far, and keeps it in errorTooltip::shown. A tooltip already shown stays: the form
+// check removes it before each run. The form check shows it on the failing field's screen.
+void show(eng::Group& screen, const std::string& message, float y);
 // Removes the tooltip shown and empties errorTooltip::shown.
 void hide();
 

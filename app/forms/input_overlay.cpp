@@ -35,19 +35,6 @@ void cancelTimer(const std::weak_ptr<eng::Timer>& weak) {
     }
 }
 
-// The screen the field stands on: its top-most ancestor below the stage's scene layer.
-eng::GroupRef screenOf(const eng::DisplayObject& object) {
-    const eng::Group* sceneLayer = eng::Engine::current().stage().sceneLayer().get();
-    const eng::DisplayObject* at = &object;
-    while (at->parent() != nullptr && at->parent() != sceneLayer) {
-        at = at->parent();
-    }
-    if (at == &object) {
-        return ctx().screenGroup.lock();
-    }
-    return std::static_pointer_cast<eng::Group>(const_cast<eng::DisplayObject*>(at)->shared_from_this());
-}
-
 eng::ImageRef dimmingLayer() {
     auto dim = eng::Image::create(dimImage, eng::canvasWidth, eng::canvasHeight);
     dim->alpha = inputOverlay::dimAlpha;

@@ -32,6 +32,22 @@ HttpRequestRef HttpClient::download(std::string url, std::string fileName, Downl
     return engine_->download(std::move(url), std::move(fileName), std::move(done), std::move(owner));
 }
 
+HttpRequestRef HttpClient::request(HttpRequest req, HttpCompletion done, Scope& owner) {
+    const bool changes = req.sendOnce;
+    HttpRequestRef handle = request(std::move(req), std::move(done), owner.token());
+    if (!changes) {
+        owner.own(handle);
+    }
+    return handle;
+}
+
+HttpRequestRef HttpClient::download(std::string url, std::string fileName, DownloadCompletion done,
+                                    Scope& owner) {
+    HttpRequestRef handle = download(std::move(url), std::move(fileName), std::move(done), owner.token());
+    owner.own(handle);
+    return handle;
+}
+
 HttpResponse HttpClient::getBlocking(const std::string& url, long timeoutMs) {
     return engine_->getBlocking(url, timeoutMs);
 }
@@ -39,6 +55,10 @@ HttpResponse HttpClient::getBlocking(const std::string& url, long timeoutMs) {
 void HttpClient::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                                 std::weak_ptr<const void> owner) {
     engine_->checkReachable(url, timeoutMs, std::move(done), std::move(owner));
+}
+
+void HttpClient::checkReachable(const std::string& url, long timeoutMs, HttpCompletion done, Scope& owner) {
+    checkReachable(url, timeoutMs, std::move(done), owner.token());
 }
 
 void HttpClient::pump() {

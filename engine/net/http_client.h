@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/net/percent_encoding.h"
+#include "engine/scene/scope.h"
 
 namespace eng {
 
@@ -49,11 +50,12 @@ class HttpEngine;
 }
 
 // A handle to a request in flight. cancel() drops it: its completion never runs.
-class HttpRequestHandle {
+class HttpRequestHandle : public Cancellable {
 public:
     HttpRequestHandle(std::weak_ptr<detail::HttpEngine> engine, std::uint64_t id);
 
-    void cancel();
+    void cancel() override;
+    bool over() const override { return done_; }
     // True once the completion has run or was dropped (cancelled, owner gone): nothing more will happen.
     bool done() const { return done_; }
     bool cancelled() const { return cancelled_; }
@@ -94,12 +96,18 @@ public:
                             std::weak_ptr<const void> owner = {});
     // Blocking GET with a time limit (connectivity check). No headers added. Not in the browser (a page
     // cannot wait): there it answers an error at once.
+    // The same with a scope as owner: the completion never runs once the scope has ended. A request that only
+    // reads and a download are cancelled then; one that changes something (sendOnce) goes on to its end,
+    // so the far end never sees half of it, and completes into nothing.
+    HttpRequestRef request(HttpRequest req, HttpCompletion done, Scope& owner);
+    HttpRequestRef download(std::string url, std::string fileName, DownloadCompletion done, Scope& owner);
     HttpResponse getBlocking(const std::string& url, long timeoutMs = 5000);
     // The connectivity check in the form both platforms have: a GET with a time limit whose answer goes to
     // `done`. Natively it is the blocking GET and `done` runs before this returns; in the browser `done` runs
     // from a later pump, like any completion (not when the owner has gone by then).
     void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done,
                         std::weak_ptr<const void> owner = {});
+    void checkReachable(const std::string& url, long timeoutMs, HttpCompletion done, Scope& owner);
     void pump(); // non-blocking; runs due completions on the calling thread. Called once a frame.
     // Sleeps until a transfer has something to do or maxWaitMs passed, and moves what came; runs no
     // completion. True when a completion is ready for the next pump. For loops that have nothing else to do

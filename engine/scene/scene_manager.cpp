@@ -19,8 +19,32 @@ void squeeze(DisplayObject& o, float restX, float s) {
 
 SceneManager::SceneManager(Stage& stage, const Clock& clock) : stage_{stage}, clock_{clock} {}
 
-void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
+SceneManager::~SceneManager() {
+    endScope(currentScope_);
+}
+
+void SceneManager::registerScene(const std::string& name, ScopedSceneFactory factory) {
     factories_[name] = std::move(factory);
+}
+
+void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
+    factories_[name] = [factory = std::move(factory)](Scope&) { return factory(); };
+}
+
+Scope* SceneManager::scope() const {
+    if (buildingScope_) {
+        return buildingScope_.get();
+    }
+    return currentScope_.get();
+}
+
+void SceneManager::endScope(ScopeRef& scope) {
+    if (!scope) {
+        return;
+    }
+    scope->end();
+    endedScopes_.push_back(std::move(scope));
+    scope.reset();
 }
 
 bool SceneManager::has(const std::string& name) const {
@@ -55,15 +79,21 @@ bool SceneManager::enter(const std::string& name, Effect effect, double duration
     if (running_) {
         finishEffect();
     }
-    const SceneFactory factory = factories_.at(name); // a copy: the factory may register scenes
+    const ScopedSceneFactory factory = factories_.at(name); // a copy: the factory may register scenes
     building_ = true;
-    GroupRef screen = factory();
+    ScopeRef scope = std::make_shared<Scope>();
+    buildingScope_ = scope;
+    GroupRef screen = factory(*scope);
+    buildingScope_.reset();
     building_ = false;
     if (!screen) {
+        endScope(scope);
         console("scene: " + name + " built no screen; staying on " +
                 (currentName_.empty() ? std::string("nothing") : currentName_));
         return false;
     }
+    endScope(currentScope_);
+    currentScope_ = std::move(scope);
     leaving_ = current_;
     current_ = screen;
     currentName_ = name;
@@ -87,6 +117,7 @@ bool SceneManager::enter(const std::string& name, Effect effect, double duration
 }
 
 void SceneManager::update() {
+    endedScopes_.clear();
     if (!running_) {
         return;
     }
@@ -140,6 +171,7 @@ void SceneManager::applyEffect(float p) {
 }
 
 void SceneManager::clear() {
+    endScope(currentScope_);
     running_ = false;
     pending_.clear();
     current_.reset();

@@ -27,6 +27,18 @@ TimerRef Timers::every(double periodMs, std::function<void()> fn, int iterations
     return timer;
 }
 
+TimerRef Timers::after(double delayMs, std::function<void()> fn, Scope& owner) {
+    TimerRef timer = after(delayMs, std::move(fn));
+    owner.own(timer);
+    return timer;
+}
+
+TimerRef Timers::every(double periodMs, std::function<void()> fn, int iterations, Scope& owner) {
+    TimerRef timer = every(periodMs, std::move(fn), iterations);
+    owner.own(timer);
+    return timer;
+}
+
 void Timers::update() {
     const double now = clock_.nowMs();
     // Only timers that existed when the update began may fire in it: one started by a callback with delay 0

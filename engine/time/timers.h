@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/scope.h"
 #include "engine/time/clock.h"
 
 #include <cstdint>
@@ -9,9 +10,10 @@
 
 namespace eng {
 
-class Timer {
+class Timer : public Cancellable {
 public:
-    void cancel() { cancelled_ = true; }
+    void cancel() override { cancelled_ = true; }
+    bool over() const override { return !pending(); }
     bool cancelled() const { return cancelled_; }
     bool finished() const { return finished_; }
     bool pending() const { return !cancelled_ && !finished_; }
@@ -36,6 +38,9 @@ public:
     TimerRef after(double delayMs, std::function<void()> fn);
     // Fires every periodMs, `iterations` times (0 = until cancelled).
     TimerRef every(double periodMs, std::function<void()> fn, int iterations = 0);
+    // The same, owned by a scope: cancelled when it ends, so the callback never runs after that.
+    TimerRef after(double delayMs, std::function<void()> fn, Scope& owner);
+    TimerRef every(double periodMs, std::function<void()> fn, int iterations, Scope& owner);
     void update();
     // When the next timer is due (clock time), if any is pending.
     std::optional<double> nextDueMs() const;

@@ -18,6 +18,12 @@ TweenRef Animator::to(const DisplayObjectRef& target, TweenSpec spec) {
     return tween;
 }
 
+TweenRef Animator::to(const DisplayObjectRef& target, TweenSpec spec, Scope& owner) {
+    TweenRef tween = to(target, std::move(spec));
+    owner.own(tween);
+    return tween;
+}
+
 float Animator::get(const DisplayObject& o, Prop p) {
     switch (p) {
     case Prop::X:

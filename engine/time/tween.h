@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/display_object.h"
+#include "engine/scene/scope.h"
 #include "engine/time/clock.h"
 #include "engine/time/easing.h"
 
@@ -28,9 +29,10 @@ struct TweenSpec {
 
 // A running property animation (a transition is a tween that plays once). Start values are read when the
 // delay ends. A tween whose target has been removed or freed ends silently.
-class Tween {
+class Tween : public Cancellable {
 public:
-    void cancel() { cancelled_ = true; }
+    void cancel() override { cancelled_ = true; }
+    bool over() const override { return !running(); }
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool paused() const { return paused_; }
@@ -57,6 +59,8 @@ class Animator {
 public:
     explicit Animator(const Clock& clock) : clock_(clock) {}
     TweenRef to(const DisplayObjectRef& target, TweenSpec spec);
+    // The same, owned by a scope: cancelled when it ends (no more changes, no onComplete).
+    TweenRef to(const DisplayObjectRef& target, TweenSpec spec, Scope& owner);
     // Advances every tween to the clock's time (paused tweens do not advance).
     void update();
     size_t runningFiniteCount() const; // for automation `idle`: running, not endless, not paused

@@ -5,6 +5,8 @@
 #include "engine/display/text.h"
 #include "engine/engine.h"
 #include "engine/widgets/press_tracker.h"
+#include "engine/widgets/touch_forwarding.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,10 +27,10 @@ constexpr float kButtonH = 88;
 constexpr float kDimReach = 2000; // past the canvas edge, so the letterbox bands are dimmed too
 constexpr Color kDim{20, 20, 40, 115};
 constexpr Color kPanel{255, 255, 255, 255};
-constexpr Color kTitle{51, 51, 102, 255};
+constexpr Color kTitle = widgetInk;
 constexpr Color kMessage{88, 88, 100, 255};
 constexpr Color kRule{222, 216, 208, 255};
-constexpr Color kCaption{196, 83, 47, 255};
+constexpr Color kCaption = widgetAccent;
 constexpr Color kPressedTint{244, 236, 228, 255};
 
 // One button of the panel: a caption on a strip that tints while pressed.
@@ -36,16 +38,9 @@ class AlertButton : public Group {
 public:
     static std::shared_ptr<AlertButton> create(const std::string& caption, float w,
                                                std::function<void()> onRelease) {
-        struct Made final : AlertButton {
-            Made(float width, std::function<void()> fn) : AlertButton{width, std::move(fn)} {}
-        };
-        auto button = std::make_shared<Made>(w, std::move(onRelease));
+        auto button = makeShared<AlertButton>(w, std::move(onRelease));
         button->build(caption);
-        std::weak_ptr<AlertButton> weak = button;
-        button->setTouchHandler([weak](const TouchEvent& e) {
-            auto self = weak.lock();
-            return self ? self->handleTouch(e) : false;
-        });
+        forwardTouches(*button, button, &AlertButton::handleTouch);
         return button;
     }
     const std::string& caption() const { return caption_->text(); }
@@ -100,10 +95,7 @@ public:
     static std::shared_ptr<AlertBox> create(const std::string& title, const std::string& message,
                                             std::vector<std::string> buttons,
                                             std::function<void(size_t)> onDone) {
-        struct Made final : AlertBox {
-            explicit Made(std::function<void(size_t)> fn) : AlertBox{std::move(fn)} {}
-        };
-        auto box = std::make_shared<Made>(std::move(onDone));
+        auto box = makeShared<AlertBox>(std::move(onDone));
         if (buttons.empty()) {
             buttons.push_back("OK");
         }

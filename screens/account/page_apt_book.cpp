@@ -1,12 +1,12 @@
 #include "screens/account/page_apt_book.h"
 
 #include "app/client.h"
+#include "app/dates/date_text.h"
 #include "app/estate_chrome.h"
 #include "app/estate_request.h"
+#include "app/forms/forms.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/dates/date_text.h"
-#include "app/forms/forms.h"
 #include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/device/console.h"
@@ -41,15 +41,11 @@ constexpr eng::Color panelFill{255, 255, 255, 255};
 constexpr eng::Color panelBorder{222, 213, 200, 255};
 constexpr float messageGap{14};
 
-struct BookScreen {
+// Its form group is the guest form or the logged-in panel; its request is the reservation.
+struct BookScreen : FormScreenState {
     estate::ScreenTicket ticket;
     eng::HttpRequestRef refresh;
-    eng::HttpRequestRef reservation;
-    std::weak_ptr<eng::Group> form; // the guest form or the logged-in panel
     GuestForm guest;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
 };
 using StateRef = std::shared_ptr<BookScreen>;
 
@@ -106,10 +102,7 @@ float drawClientPanel(eng::Group& panel) {
 
 void booked(BookScreen& state, const ReservationOutcome& outcome) {
     state.message->setText(ctx().label("mobileMsg_reservationCreated"));
-    if (const auto form = state.form.lock()) {
-        form->removeSelf();
-    }
-    state.submit->remove();
+    state.closeForm();
     const std::string address = reservationAreaToOpen(outcome.address, ctx().reservationAreaUrl);
     stashTimer("bookOpenBrowser", openBrowserMs,
                [address] { eng::Engine::current().device().openUrl(address); });
@@ -140,7 +133,7 @@ void reservationAnswered(BookScreen& state, const std::string& answer) {
 
 void sendReservation(const StateRef& state, const std::vector<FormField>& fields) {
     std::weak_ptr<BookScreen> weak = state;
-    state->reservation = sendFrameRequest(
+    state->request = sendFrameRequest(
         eng::Engine::current().http(), ctx().requestHost, reservationPage, "POST", PageEffect::Changes,
         fields, [weak](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
@@ -209,7 +202,7 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
     } else {
         eng::console("no estate record");
     }
-    getAptHeader();
+    getAptHeader(*screen);
     const estate::StayQuote quote =
         estate::readStayQuote(root ? root->child(estate::stayQuotePosition) : eng::XmlNode::absent());
     drawPriceBar(*screen, quote.deposit);
@@ -241,15 +234,15 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn();
-    getLastSearchDates();
+    getBackBtn(*screen);
+    getLastSearchDates(*screen);
 
     auto state = StateKeeper::keep(*screen, std::make_shared<BookScreen>());
     state->ticket = estate::ticketOfScreenBeingBuilt();
     std::weak_ptr<BookScreen> weak = state;
     // No owner: a transport error is written to the console even after the user has left.
     state->refresh =
-        estate::sendEstateRequest(estate::Variant::Plain,
+        estate::sendEstateRequest(estate::Variant::Plain, *screen,
                                   [weak, ticket = state->ticket](const eng::HttpResponse& response) {
                                       const estate::Received received =
                                           estate::receiveEstateAnswer(response, ticket);

@@ -14,7 +14,7 @@ eng::GroupRef create() {
     background->setPosition(320, 480);
     screen->insert(background);
 
-    showLoading();
+    showLoading(*screen);
     runPassWithRetry(screen);
     return screen;
 }

@@ -12,9 +12,9 @@ eng::GroupRef newTabScreen(const char* type) {
     ctx().currPageType = type;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn();
-    getLastSearchDates();
-    getAptAddToFav(AddToFavSize::Large); // it lies on the date strip, so after it
+    getBackBtn(*screen);
+    getLastSearchDates(*screen);
+    getAptAddToFav(*screen, AddToFavSize::Large); // it lies on the date strip, so after it
     return screen;
 }
 

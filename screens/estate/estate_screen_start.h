@@ -36,7 +36,7 @@ void requestEstateAnswer(const eng::GroupRef& screen, estate::Variant variant,
     // No owner: a transport error is written to the console even after the user has left; the answer itself
     // reaches the screen only while it is shown.
     state->request = estate::sendEstateRequest(
-        variant,
+        variant, *screen,
         [weak, onAnswer, ticket = state->ticket](const eng::HttpResponse& response) {
             const estate::Received received = estate::receiveEstateAnswer(response, ticket);
             const auto self = weak.lock();

@@ -35,7 +35,7 @@ void drawAnswer(DetailScreen& state, const eng::XmlNode& root) {
     estate::keepEstateRecord(root);
     estate::keepEstateGallery(root);
 
-    getAptHeader();
+    getAptHeader(*screen);
 
     const estate::EstateRecord record = estate::currentEstate();
     state.strip = PhotoStrip::create(*screen, estate::readPhotoList(ctx().clConfig.currEstateGallery),
@@ -45,7 +45,7 @@ void drawAnswer(DetailScreen& state, const eng::XmlNode& root) {
     drawPriceBox(*screen, priceBoxRows(estate::readStayQuote(root.child(estate::stayQuotePosition))),
                  priceBoxTop);
     drawEstateArrows(*screen, stripCentreY);
-    getAptFooter();
+    getAptFooter(*screen);
 }
 
 void answered(DetailScreen& state, const estate::Received& received) {
@@ -63,9 +63,9 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getBackBtn("lista_search", eng::Effect::Flip);
-    getLastSearchDates();
-    getAptAddToFav(AddToFavSize::Small);
+    getBackBtn(*screen, "lista_search", eng::Effect::Flip);
+    getLastSearchDates(*screen);
+    getAptAddToFav(*screen, AddToFavSize::Small);
     requestEstateAnswer<DetailScreen>(screen, estate::Variant::Plain, answered);
     return screen;
 }

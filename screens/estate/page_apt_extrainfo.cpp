@@ -35,10 +35,10 @@ void drawAnswer(ExtraInfoScreen& state, const eng::XmlNode& root) {
     if (!screen) {
         return;
     }
-    getAptHeader();
+    getAptHeader(*screen);
     const eng::ScrollViewRef area = createContentArea(*screen);
     drawExtraInfoContent(*area->content(), readContent(root));
-    getAptFooter();
+    getAptFooter(*screen);
 }
 
 void answered(ExtraInfoScreen& state, const estate::Received& received) {

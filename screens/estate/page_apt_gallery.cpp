@@ -67,9 +67,9 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getLastSearchDates();
-    getBackBtn();
-    getAptHeader();
+    getLastSearchDates(*screen);
+    getBackBtn(*screen);
+    getAptHeader(*screen);
 
     auto state = StateKeeper::keep(*screen, std::make_shared<GalleryScreen>());
     state->screen = screen;

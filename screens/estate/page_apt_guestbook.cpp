@@ -21,10 +21,10 @@ void drawAnswer(GuestbookScreen& state, const std::vector<estate::GuestbookEntry
     if (!screen) {
         return;
     }
-    getAptHeader();
+    getAptHeader(*screen);
     const eng::ScrollViewRef area = createContentArea(*screen);
     drawGuestbook(*area->content(), currGuestbook, 0);
-    getAptFooter();
+    getAptFooter(*screen);
 }
 
 void answered(GuestbookScreen& state, const estate::Received& received) {

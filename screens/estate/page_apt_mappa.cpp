@@ -64,7 +64,7 @@ void drawMap(eng::Group& screen) {
 
 eng::GroupRef create() {
     eng::GroupRef screen = newTabScreen(screenType);
-    getAptHeader();
+    getAptHeader(*screen);
     drawMap(*screen);
     return screen;
 }

@@ -28,13 +28,13 @@ void drawAnswer(PriceScreen& state, const eng::XmlNode& root) {
         return;
     }
     state.lists = takePriceLists(root);
-    getAptHeader();
+    getAptHeader(*screen);
     const eng::ScrollViewRef area = createContentArea(*screen);
     const float bottom = drawPriceSections(
         *area->content(), priceSections(state.lists, [](const std::string& id) { return ctx().label(id); }),
         0);
     endContentAt(*area->content(), bottom + bottomRoom);
-    getAptFooter();
+    getAptFooter(*screen);
 }
 
 void answered(PriceScreen& state, const estate::Received& received) {

@@ -47,6 +47,7 @@ std::shared_ptr<EstateList> EstateList::create(const eng::GroupRef& screen, RowL
     };
     std::shared_ptr<EstateList> list = std::make_shared<Made>(layout, std::move(hooks));
     std::weak_ptr<EstateList> weak = list;
+    list->screen_ = screen;
 
     eng::ScrollView::Options options;
     options.width = eng::canvasWidth;
@@ -95,7 +96,9 @@ void EstateList::loadList(const std::vector<FormField>& fields, ListAnswered lis
     if (auto view = scrollView()) {
         view->scrollToTop();
     }
-    showLoading();
+    if (auto screen = screen_.lock()) {
+        showLoading(*screen);
+    }
 }
 
 void EstateList::drawList(const eng::XmlNode& root) {

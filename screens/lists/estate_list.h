@@ -96,6 +96,7 @@ private:
 
     RowLayout layout_;
     Hooks hooks_;
+    std::weak_ptr<eng::Group> screen_; // where the loading indicator goes
     std::weak_ptr<eng::ScrollView> scrollView_;
     std::weak_ptr<eng::Text> counter_;
     std::weak_ptr<eng::DisplayObject> counterPlate_;

@@ -96,7 +96,7 @@ void createListControls(const WeakResults& weak) {
         return;
     }
     results->list->createCounter(*screen);
-    getBackBtn("init_search", eng::Effect::CrossFade);
+    getBackBtn(*screen, "init_search", eng::Effect::CrossFade);
     results->sort =
         lists::SortControl::create(*screen, [weak](const std::string& orderBy, const std::string& orderHow) {
             chooseSort(weak, orderBy, orderHow);
@@ -140,7 +140,7 @@ eng::GroupRef create() {
     ctx().currPageType = screenType;
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
-    getLastSearchDates();
+    getLastSearchDates(*screen);
 
     auto results = std::make_shared<ResultsScreen>();
     results->screen = screen;

@@ -43,7 +43,7 @@ double expectedTurn(double startMs, double nowMs) {
 
 TEST_F(Loading, ShowsTheTurningImageAndTextAtTheCentre) {
     const double startMs = engine().clock().nowMs();
-    showLoading();
+    showLoading(*screen);
     ASSERT_TRUE(loadingShown());
     EXPECT_EQ(countIndicatorParts(*screen), 2);
     const auto image = std::dynamic_pointer_cast<eng::Image>(context().loading.image.lock());
@@ -75,8 +75,8 @@ TEST_F(Loading, ShowsTheTurningImageAndTextAtTheCentre) {
 }
 
 TEST_F(Loading, ShowingTwiceAndHidingOnceLeavesNoIndicator) {
-    showLoading();
-    showLoading();
+    showLoading(*screen);
+    showLoading(*screen);
     EXPECT_EQ(countIndicatorParts(*screen), 2);
     hideLoading();
     EXPECT_FALSE(loadingShown());
@@ -93,7 +93,7 @@ TEST_F(Loading, HidingWhenNoneIsShownChangesNothing) {
 TEST_F(Loading, FormIndicatorLivesInItsGroupAtTheSubmitButton) {
     auto form = eng::Group::create();
     screen->insert(form);
-    showLoadingForm(form);
+    showLoadingForm(*form);
     EXPECT_EQ(countIndicatorParts(*form), 2);
     const auto image = context().loading.image.lock();
     ASSERT_NE(image, nullptr);
@@ -109,10 +109,10 @@ TEST_F(Loading, FormIndicatorLivesInItsGroupAtTheSubmitButton) {
 }
 
 TEST_F(Loading, ShowingTheFormIndicatorReplacesTheLargeOne) {
-    showLoading();
+    showLoading(*screen);
     auto form = eng::Group::create();
     screen->insert(form);
-    showLoadingForm(form);
+    showLoadingForm(*form);
     EXPECT_EQ(countIndicatorParts(*screen), 2);
     EXPECT_EQ(countIndicatorParts(*form), 2);
 }

@@ -1,6 +1,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shape.h"
 #include "engine/engine.h"
+#include "engine/scene/scope.h"
 #include "engine/time/easing.h"
 #include "engine/time/timers.h"
 #include "engine/time/tween.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,94 @@ TEST(FrameDue, NothingAtRestTheNextTimerOrNowWhileSomethingMoves) {
     engine.animator().to(box, fade);
     EXPECT_DOUBLE_EQ(*engine.nextFrameDueMs(), engine.clock().nowMs())
         << "a finite tween's end may do anything";
+}
+
+TEST_F(TimeTest, EndingCancelsItsTimersAndTweensAndLeavesTheOthersRunning) {
+    Scope scope;
+    int ownedFired = 0, otherFired = 0, ownedCompleted = 0, repeats = 0;
+    auto box = Group::create();
+    TimerRef owned = timers.after(
+        100, [&] { ++ownedFired; }, scope);
+    TimerRef repeating = timers.every(
+        50, [&] { ++repeats; }, 0, scope);
+    TimerRef other = timers.after(100, [&] { ++otherFired; });
+    TweenSpec move;
+    move.to = {{Prop::X, 100}};
+    move.durationMs = 200;
+    move.onComplete = [&] { ++ownedCompleted; };
+    TweenRef tween = animator.to(box, move, scope);
+    run(60);
+    EXPECT_EQ(repeats, 1);
+    const float xWhenEnded = box->x;
+    EXPECT_GT(xWhenEnded, 0);
+    EXPECT_EQ(scope.ownedCount(), 3u);
+
+    scope.end();
+    run(500);
+
+    EXPECT_EQ(ownedFired, 0);
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(ownedCompleted, 0);
+    EXPECT_FLOAT_EQ(box->x, xWhenEnded) << "a tween of an ended scope changed its target";
+    EXPECT_EQ(otherFired, 1);
+    EXPECT_TRUE(owned->cancelled());
+    EXPECT_TRUE(tween->cancelled());
+    EXPECT_EQ(timers.pendingCount(), 0u);
+    EXPECT_EQ(animator.runningFiniteCount(), 0u);
+}
+
+TEST_F(TimeTest, WhatIsMadeWithAnEndedScopeIsCancelledAtOnce) {
+    Scope scope;
+    scope.end();
+    int fired = 0;
+    TimerRef timer = timers.after(
+        0, [&] { ++fired; }, scope);
+    TweenSpec fade;
+    fade.to = {{Prop::Alpha, 0}};
+    fade.durationMs = 100;
+    TweenRef tween = animator.to(Group::create(), fade, scope);
+    EXPECT_TRUE(timer->cancelled());
+    EXPECT_TRUE(tween->cancelled());
+    run(200);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(scope.ended());
+}
+
+TEST_F(TimeTest, KeptStateLivesTillTheEndAndGuardedHandlersStopThen) {
+    auto scope = std::make_unique<Scope>();
+    std::weak_ptr<int> state = scope->keep(std::make_shared<int>(7));
+    int handled = 0;
+    auto onTap = scope->guard([&](int by) { handled += by; });
+    auto onKey = scope->guard([](int) { return true; });
+    onTap(2);
+    EXPECT_TRUE(onKey(0));
+    EXPECT_FALSE(state.expired()) << "the scope alone keeps the state";
+    EXPECT_FALSE(scope->token().expired());
+
+    scope->end();
+    onTap(5);
+    EXPECT_EQ(handled, 2);
+    EXPECT_FALSE(onKey(0)) << "a guarded handler of an ended scope answers not handled";
+    EXPECT_TRUE(state.expired());
+    EXPECT_TRUE(scope->token().expired());
+    std::weak_ptr<const void> none;
+    EXPECT_TRUE(scope->token().owner_before(none) || none.owner_before(scope->token()))
+        << "an ended scope's token must not read as no owner at all";
+    scope.reset(); // ended twice (by hand, then by the destructor) is harmless
+}
+
+TEST_F(TimeTest, ALongLivedScopeForgetsWhatIsOver) {
+    Scope scope;
+    for (int i = 0; i < 1000; ++i) {
+        timers.after(
+            0, [] {}, scope);
+        run(1000.0 / 60.0);
+    }
+    TimerRef last = timers.after(
+        1000, [] {}, scope);
+    EXPECT_EQ(scope.ownedCount(), 1u);
+    scope.end();
+    EXPECT_TRUE(last->cancelled());
 }
 
 } // namespace

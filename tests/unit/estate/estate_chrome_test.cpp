@@ -18,12 +18,12 @@ protected:
             context().currPageType = pageType;
             eng::GroupRef screen = newScreenGroup();
             getMainMenu(screen);
-            getLastSearchDates();
+            getLastSearchDates(*screen);
             if (withAddToFav) {
-                addToFav = getAptAddToFav();
+                addToFav = getAptAddToFav(*screen);
             }
-            getAptHeader();
-            getAptFooter();
+            getAptHeader(*screen);
+            getAptFooter(*screen);
             return screen;
         });
         enter(pageType);

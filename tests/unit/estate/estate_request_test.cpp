@@ -1,6 +1,6 @@
+#include "app/dates/date_text.h"
 #include "app/estate_request.h"
 #include "app/loading.h"
-#include "app/dates/date_text.h"
 #include "estate_harness.h"
 
 namespace app::estate_test {
@@ -13,8 +13,9 @@ protected:
         bool done{false};
         eng::HttpResponse answer;
         auto owner = std::make_shared<int>(0);
+        auto screen = eng::Group::create();
         estate::sendEstateRequest(
-            variant,
+            variant, *screen,
             [&](const eng::HttpResponse& response) {
                 answer = response;
                 done = true;
@@ -26,7 +27,8 @@ protected:
 
     std::string stay() {
         const ClConfig& c = context().clConfig;
-        return "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
+        return "&dtS=" + dateText::dateToString(c.dataCheckin) +
+               "&dtE=" + dateText::dateToString(c.dataCheckout) +
                "&numPers_adult=3&numPers_childOver=0&numPers_childMin=0";
     }
 };
@@ -79,7 +81,7 @@ protected:
 TEST_F(ReceivingAnswers, ATransportErrorKeepsTheIndicatorAndWritesTheLine) {
     start();
     const estate::ScreenTicket ticket = buildScreen("apt_price");
-    showLoading();
+    showLoading(*screen_);
     const estate::Received received = estate::receiveEstateAnswer({true, "connection refused", 0}, ticket);
     EXPECT_FALSE(received.forScreen);
     EXPECT_TRUE(consoleHas("Network error - download failed: connection refused"));
@@ -89,7 +91,7 @@ TEST_F(ReceivingAnswers, ATransportErrorKeepsTheIndicatorAndWritesTheLine) {
 TEST_F(ReceivingAnswers, AnAnswerForALeftScreenIsDroppedUnread) {
     start();
     const estate::ScreenTicket ticket = buildScreen("apt_price");
-    showLoading();
+    showLoading(*screen_);
     context().currPageType = "init_search";
     EXPECT_FALSE(estate::receiveEstateAnswer({false, "<r><a/></r>", 200}, ticket).forScreen);
     EXPECT_TRUE(loadingShown()); // not this screen's business any more
@@ -103,7 +105,7 @@ TEST_F(ReceivingAnswers, AnAnswerForALeftScreenIsDroppedUnread) {
 TEST_F(ReceivingAnswers, ReadsInTheCharacterSetOfTheLanguage) {
     start();
     const estate::ScreenTicket ticket = buildScreen("apt_dett");
-    showLoading();
+    showLoading(*screen_);
     const std::string text = "<r><n>Caff\xe9</n></r>";
     const estate::Received latin = estate::receiveEstateAnswer({false, text, 200}, ticket);
     ASSERT_TRUE(latin.forScreen);

@@ -48,7 +48,7 @@ protected:
             screen->insert(caption);
             form_->captions.push_back(caption);
             form_->fields.push_back(addFormTextField(fieldX, y, 300, 36, "", *screen, titles[i],
-                                                        formInputCallback, false, masked_ && i == 1));
+                                                     formInputCallback, false, masked_ && i == 1));
         }
         form_->box = addCheckBox(200, 700, *screen);
         form_->check.required({form_->fields[0], form_->captions[0]});
@@ -261,7 +261,8 @@ TEST_F(FormControls, TabAndShiftTabCommitAndOpenTheNextAndPreviousFieldInPlaceWr
     EXPECT_EQ(form().edits, 1);
     ASSERT_TRUE(inputOverlay::input());
     EXPECT_EQ(engine().stage().keyboardFocus(), inputOverlay::input()); // at once: no slide to wait for
-    EXPECT_FLOAT_EQ(inputOverlay::input()->y, static_cast<float>(ctx().css.num("FKB_txtBgY")) + inputOverlay::inputOffsetY);
+    EXPECT_FLOAT_EQ(inputOverlay::input()->y,
+                    static_cast<float>(ctx().css.num("FKB_txtBgY")) + inputOverlay::inputOffsetY);
     engine().stage().dispatchText("Rossi");
     engine().stage().dispatchKey(eng::KeyPress{eng::Key::Tab, true});
     engine().step();
@@ -361,7 +362,7 @@ TEST_F(FormControls, CheckBoxTogglesBetweenNoAndOk) {
 
 TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) {
     show();
-    errorTooltip::show("Required field", 500);
+    errorTooltip::show(*engine().scenes().current(), "Required field", 500);
     const auto tooltip = errorTooltip::shown();
     ASSERT_TRUE(tooltip);
     const eng::Rect banner = tooltip->children().at(0)->canvasBounds();
@@ -376,7 +377,7 @@ TEST_F(FormControls, TooltipBannerIsCentredOnItsPositionWithItsMessageTenBelow) 
     EXPECT_FLOAT_EQ(message->style().fontSize, 28);
     EXPECT_EQ(message->style().weight, eng::FontWeight::Bold);
     // A second one does not remove the first.
-    errorTooltip::show("Another", 300);
+    errorTooltip::show(*engine().scenes().current(), "Another", 300);
     EXPECT_FALSE(tooltip->removed());
     errorTooltip::hide();
     EXPECT_FALSE(errorTooltip::shown());
@@ -388,7 +389,7 @@ TEST_F(FormControls, AFreshAppContextSeesNoOverlayOrTooltipOfTheLastOne) {
     show();
     tapAt(centreOf(*form().fields[0]));
     runFor(overlayOpenMs);
-    errorTooltip::show("Required field", 500);
+    errorTooltip::show(*engine().scenes().current(), "Required field", 500);
     ASSERT_TRUE(inputOverlay::group());
     ASSERT_TRUE(errorTooltip::shown());
     AppContext fresh;
@@ -405,7 +406,7 @@ TEST_F(FormControls, AFreshAppContextSeesNoOverlayOrTooltipOfTheLastOne) {
 
 TEST_F(FormControls, ALongTooltipMessageIsNarrowedToTheCanvasLess50) {
     show();
-    errorTooltip::show(std::string(200, 'W'), 500);
+    errorTooltip::show(*engine().scenes().current(), std::string(200, 'W'), 500);
     const eng::Rect text = errorTooltip::shown()->children().at(1)->canvasBounds();
     EXPECT_NEAR(text.w, 590, 0.5);
 }

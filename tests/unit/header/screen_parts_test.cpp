@@ -21,11 +21,11 @@ protected:
     }
 
     // A screen "page_<type>" whose body is drawn by `draw` into the screen group.
-    void registerDrawing(const std::string& type, std::function<void()> draw) {
+    void registerDrawing(const std::string& type, std::function<void(eng::Group&)> draw) {
         engine().scenes().registerScene("page_" + type, [type, draw] {
             ctx().currPageType = type;
             eng::GroupRef screen = newScreenGroup();
-            draw();
+            draw(*screen);
             return screen;
         });
     }
@@ -48,7 +48,7 @@ TEST_F(ScreenParts, AbsentLabelsCountAsEmptyAndPaxIsNeverTranslated) {
 }
 
 TEST_F(ScreenParts, TheDateStripLiesUnderTheHeaderWithItsText) {
-    registerDrawing("apt_dett", [] { getLastSearchDates(); });
+    registerDrawing("apt_dett", [](eng::Group& screen) { getLastSearchDates(screen); });
     show("apt_dett");
     const auto bar = visibleImage("img_datebg.png");
     ASSERT_TRUE(bar);
@@ -68,16 +68,16 @@ TEST_F(ScreenParts, TheDateStripLiesUnderTheHeaderWithItsText) {
 
 struct BackCase {
     const char* name;
-    std::function<void()> draw;
+    std::function<void(eng::Group&)> draw;
     eng::Vec2 centre;
     const char* target;
 };
 
 TEST_F(ScreenParts, TheBackButtonStandsWhereAskedAndLeadsToItsTarget) {
     const BackCase cases[] = {
-        {"defaults", [] { getBackBtn(); }, {60, 280}, "apt_dett"},
+        {"defaults", [](eng::Group& screen) { getBackBtn(screen); }, {60, 280}, "apt_dett"},
         {"given",
-         [] { getBackBtn("lista_search", eng::Effect::Flip, 100, 400); },
+         [](eng::Group& screen) { getBackBtn(screen, "lista_search", eng::Effect::Flip, 100, 400); },
          {100, 400},
          "lista_search"},
     };
@@ -103,20 +103,20 @@ TEST_F(ScreenParts, TheBackButtonStandsWhereAskedAndLeadsToItsTarget) {
         EXPECT_EQ(entered, std::vector<std::string>{c.target});
         EXPECT_TRUE(stashesEmptyOnEntry.front());
         runFor(1000);
-        registerDrawing(c.target, [] {});
+        registerDrawing(c.target, [](eng::Group&) {});
     }
 }
 
 TEST_F(ScreenParts, TheGreyButtonIsAGroupWithItsImageAtTheOriginAndItsTextCentred) {
     std::vector<eng::TouchPhase> phases;
     eng::GroupRef button;
-    registerDrawing("cl_login", [&] {
+    registerDrawing("cl_login", [&](eng::Group& screen) {
         button = greyButton("Forgotten your password?", 400, 46, [&](const eng::TouchEvent& e) {
             phases.push_back(e.phase);
             return true;
         });
         button->setPosition(200, 300);
-        ctx().screenGroup.lock()->insert(button);
+        screen.insert(button);
     });
     show("cl_login");
     const auto image = visibleImage("img_btn_griggio.png");
@@ -139,10 +139,10 @@ TEST_F(ScreenParts, TheGreyButtonIsAGroupWithItsImageAtTheOriginAndItsTextCentre
 }
 
 TEST_F(ScreenParts, AGreyButtonWithoutHandlerStillTakesItsTouchesQuietly) {
-    registerDrawing("cl_pwdrecovery", [] {
+    registerDrawing("cl_pwdrecovery", [](eng::Group& screen) {
         auto button = greyButton("Go to Login", 400, 46);
         button->setPosition(100, 500);
-        ctx().screenGroup.lock()->insert(button);
+        screen.insert(button);
     });
     show("cl_pwdrecovery");
     tap({300, 523});

@@ -11,6 +11,7 @@
 
 #include "tests/support/recording_server.h"
 #include "tests/support/refusing_port.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/net/net_test_support.h"
 
 namespace {
@@ -220,6 +221,30 @@ TEST_F(HttpClientTest, WaitSaysWhenACompletionIsReady) {
     http.pump();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->text, "late");
+}
+
+// An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
+// socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
+TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
+    server.on("GET", "/quick", test::Fixture::text("quick"));
+    std::optional<eng::HttpResponse> answer;
+    http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
+    http.pump();
+    // A wait that does not sleep moves the answer in once it has come.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{20});
+        ready = http.wait(0);
+    }
+    ASSERT_TRUE(ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(http.wait(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
+        << "slept on a transfer that had ended";
+    http.pump();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text, "quick");
 }
 
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the
@@ -464,6 +489,66 @@ TEST_F(HttpClientTest, ExpiredOwnerGetsNoCompletion) {
     EXPECT_EQ(liveRuns, 1);
     EXPECT_TRUE(goneHandle->done());
     EXPECT_EQ(server.requestCount(), 2u) << "the request itself still went out";
+}
+
+TEST_F(HttpClientTest, AnEndedScopeCancelsItsReadsAndDropsTheAnswerOfWhatChangesSomething) {
+    test::Fixture slow = test::Fixture::text("late");
+    slow.delayMs = 200;
+    server.on("GET", "/read", slow);
+    server.on("GET", "/photo.png", slow);
+    server.on("POST", "/book", slow);
+    test::TempFolder folder;
+    eng::HttpClient http{folder.path()};
+    auto scope = std::make_unique<eng::Scope>();
+    int runs = 0;
+    eng::HttpRequest read;
+    read.url = server.url() + "/read";
+    eng::HttpRequest booking;
+    booking.method = "POST";
+    booking.url = server.url() + "/book";
+    booking.body = "x=1";
+    booking.sendOnce = true;
+
+    const eng::HttpRequestRef readHandle = http.request(
+        read, [&runs](const eng::HttpResponse&) { ++runs; }, *scope);
+    const eng::HttpRequestRef downloadHandle = http.download(
+        server.url() + "/photo.png", "photo.png", [&runs](const eng::DownloadResult&) { ++runs; }, *scope);
+    const eng::HttpRequestRef bookingHandle = http.request(
+        booking, [&runs](const eng::HttpResponse&) { ++runs; }, *scope);
+    http.pump();
+    ASSERT_EQ(http.inFlight(), 3u);
+    scope->end();
+
+    EXPECT_TRUE(readHandle->cancelled());
+    EXPECT_TRUE(downloadHandle->cancelled());
+    EXPECT_FALSE(bookingHandle->cancelled()) << "a booking on its way is never cut off halfway";
+    EXPECT_EQ(http.inFlight(), 1u);
+    ASSERT_TRUE(pumpUntilIdle(http));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(bookingHandle->done());
+    EXPECT_EQ(server.requestsTo("/book").size(), 1u);
+
+    // A request made with a scope that has ended never completes either.
+    server.on("GET", "/fast", test::Fixture::text("at once"));
+    read.url = server.url() + "/fast";
+    http.request(
+        read, [&runs](const eng::HttpResponse&) { ++runs; }, *scope);
+    scope.reset();
+    ASSERT_TRUE(pumpUntilIdle(http));
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(HttpClientTest, ALiveScopesRequestsCompleteAsAnyOther) {
+    server.on("GET", "/x", test::Fixture::text("answer"));
+    eng::Scope scope;
+    std::optional<eng::HttpResponse> answer;
+    eng::HttpRequest request;
+    request.url = server.url() + "/x";
+    http.request(
+        request, [&answer](const eng::HttpResponse& r) { answer = r; }, scope);
+    ASSERT_TRUE(pumpUntil(http, [&answer] { return answer.has_value(); }));
+    EXPECT_EQ(answer->text, "answer");
+    EXPECT_EQ(scope.ownedCount(), 0u) << "an answered request is over";
 }
 
 TEST_F(HttpClientTest, CancelAllDropsEverything) {
