@@ -2,7 +2,6 @@
 #include "app/app_context.h"
 #include "app/forms/forms.h"
 #include "app/request_frame.h"
-#include "app/state_keeper.h"
 #include "engine/device/console.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
@@ -14,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// What the four form screens share beyond the form controls: the keeper of their state, the title block, the
+// What the four form screens share beyond the form controls: the sending of their pages, the title block, the
 // rows of captions and fields, and the timed screen changes.
 namespace app::account {
 
@@ -59,38 +58,38 @@ std::string returnTarget();
 
 // ---- Sending ----
 
-// Sends a form page's fields through the frame. A transport error writes its console line and leaves the
-// loading indicator in the button's place; the answer's text reaches `answered` only while the screen is
-// still shown.
+// Sends a form page's fields through the frame, owned by the screen's scope. A transport error writes its
+// console line and leaves the loading indicator in the button's place; the answer's text reaches `answered`
+// only while the screen is shown (the scope keeps the state that long).
 template <class State>
-eng::HttpRequestRef sendFormPage(const std::shared_ptr<State>& state, std::string_view page,
-                                 std::string screenType, const std::vector<FormField>& fields,
+eng::HttpRequestRef sendFormPage(eng::Scope& scope, const std::shared_ptr<State>& state,
+                                 std::string_view page, const std::vector<FormField>& fields,
                                  void (*answered)(State&, const std::string&)) {
     std::weak_ptr<State> weak = state;
     return sendFrameRequest(
         eng::Engine::current().http(), ctx().requestHost, page, "POST", PageEffect::Changes, fields,
-        [weak, screenType = std::move(screenType), answered](const eng::HttpResponse& response) {
+        [weak, answered](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
                 return;
             }
-            const auto self = weak.lock();
-            if (!self || ctx().currPageType != screenType) {
-                return; // the user has left
+            if (const auto self = weak.lock()) {
+                answered(*self, response.text);
             }
-            answered(*self, response.text);
-        });
+        },
+        scope);
 }
 
 // The submit button's press: the form check runs first; only a valid form shows the loading state and is
 // sent.
 template <class State>
-void submitIfValid(const std::weak_ptr<State>& weak, void (*send)(const std::shared_ptr<State>&)) {
+void submitIfValid(eng::Scope& scope, const std::weak_ptr<State>& weak,
+                   void (*send)(eng::Scope&, const std::shared_ptr<State>&)) {
     const auto state = weak.lock();
     if (!state || !state->check.run()) {
         return;
     }
     state->submit->showLoading();
-    send(state);
+    send(scope, state);
 }
 
 } // namespace app::account

@@ -85,17 +85,17 @@ void answered(LoginScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendLogin(const StateRef& state) {
+void sendLogin(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "login"},
                                         {"client_login", state->username.field->text()},
                                         {"client_pwd", state->password.field->text()}};
-    state->request = sendFormPage(state, loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A return from the recovery screen, or a rebuild here, keeps the screen the user first came from.
     if (app.currPageType != screenType && app.currPageType != "cl_pwdrecovery") {
@@ -108,7 +108,7 @@ eng::GroupRef create() {
     getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Login");
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<LoginScreen>());
+    auto state = scope.keep(std::make_shared<LoginScreen>());
     std::weak_ptr<LoginScreen> weak = state;
     auto form = eng::Group::create();
     form->name = "loginForm";
@@ -121,7 +121,8 @@ eng::GroupRef create() {
         state->message->setText(app.clConfig.lastError);
         app.clConfig.lastError.clear(); // shown once
     }
-    state->submit.emplace(*screen, "Login", [weak] { submitIfValid(weak, sendLogin); });
+    state->submit.emplace(*screen, "Login",
+                          scope.guard([&scope, weak] { submitIfValid(scope, weak, sendLogin); }));
     state->submit->showButton();
     return screen;
 }

@@ -77,16 +77,16 @@ void answered(RecoveryScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendRecovery(const StateRef& state) {
+void sendRecovery(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "recover"},
                                         {"recovery_login", state->email.field->text()}};
-    state->request = sendFormPage(state, page_cl_login::loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, page_cl_login::loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     app.currPageType = screenType; // prevPageType stays: the back button leads where the login's does
     eng::GroupRef screen = newScreenGroup();
@@ -95,7 +95,7 @@ eng::GroupRef create() {
     getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Password recovery");
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<RecoveryScreen>());
+    auto state = scope.keep(std::make_shared<RecoveryScreen>());
     std::weak_ptr<RecoveryScreen> weak = state;
     auto form = eng::Group::create();
     form->name = "recoveryForm";
@@ -108,7 +108,8 @@ eng::GroupRef create() {
         state->message->setText(app.clConfig.lastError);
         app.clConfig.lastError.clear();
     }
-    state->submit.emplace(*screen, "Send", [weak] { submitIfValid(weak, sendRecovery); });
+    state->submit.emplace(*screen, "Send",
+                          scope.guard([&scope, weak] { submitIfValid(scope, weak, sendRecovery); }));
     state->submit->showButton();
     return screen;
 }

@@ -78,7 +78,7 @@ void answered(ContactScreen& state, bool accepted) {
     standardScreenChange(returnTarget(), eng::Effect::CrossFade, returnMs);
 }
 
-void sendContact(const StateRef& state) {
+void sendContact(eng::Scope& scope, const StateRef& state) {
     std::vector<FormField> fields = searchFields(ctx().clConfig);
     const std::vector<FormField> guest = guestFields(state->guest);
     fields.insert(fields.end(), guest.begin(), guest.end());
@@ -86,16 +86,16 @@ void sendContact(const StateRef& state) {
         fields.push_back({"special_request", callBackRequest});
     }
     std::weak_ptr<ContactScreen> weak = state;
-    state->request = sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, contactPage, "POST",
-                                      PageEffect::Changes, fields, [weak](const eng::HttpResponse& response) {
-                                          const bool delivered = frameAnswerOk(
-                                              response, [](const std::string& line) { eng::console(line); });
-                                          const auto self = weak.lock();
-                                          if (!self || ctx().currPageType != screenType) {
-                                              return; // the user has left
-                                          }
-                                          answered(*self, delivered && contactAccepted(response.text));
-                                      });
+    state->request = sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, contactPage, "POST", PageEffect::Changes, fields,
+        [weak](const eng::HttpResponse& response) {
+            const bool delivered =
+                frameAnswerOk(response, [](const std::string& line) { eng::console(line); });
+            if (const auto self = weak.lock()) {
+                answered(*self, delivered && contactAccepted(response.text));
+            }
+        },
+        scope);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ std::vector<FormField> searchFields(const ClConfig& config) {
             {"numPers_childMin", "0"}};
 }
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A rebuild in place (a language switch) keeps the screen the user came from.
     if (app.currPageType != screenType) {
@@ -124,7 +124,7 @@ eng::GroupRef create() {
     getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, "Contact us", "Fill the form below");
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<ContactScreen>());
+    auto state = scope.keep(std::make_shared<ContactScreen>());
     std::weak_ptr<ContactScreen> weak = state;
     auto form = eng::Group::create();
     form->name = "contactForm";
@@ -133,7 +133,8 @@ eng::GroupRef create() {
     const float formBottom = drawForm(state, *form, top + formGap);
 
     state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
-    state->submit.emplace(*screen, "Submit", [weak] { submitIfValid(weak, sendContact); });
+    state->submit.emplace(*screen, "Submit",
+                          scope.guard([&scope, weak] { submitIfValid(scope, weak, sendContact); }));
     state->submit->showButton();
     return screen;
 }
