@@ -2,9 +2,12 @@
 // no service address), builds the engine and runs the app windowed or through an automation script.
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/config.h"
+#include "app/navigation.h"
 #include "app/startup.h"
 #include "engine/automation/script.h"
 #include "engine/device/heap.h"
+#include "engine/device/resource_dir.h"
 #include "engine/engine.h"
 #include "service/demo_service.h"
 
@@ -21,6 +24,9 @@ namespace {
 constexpr const char* builtInRequestHost = SOGGIORNO_REQUEST_HOST;
 constexpr const char* builtInReservationUrl = SOGGIORNO_RESERVATION_URL;
 constexpr const char* windowTitle = "Soggiorno";
+// The images and the demo service's photos: beside the program (share/soggiorno installed, res/ in the build
+// tree), or where the environment variable SOGGIORNO_RES_DIR says.
+const eng::ResourceNames resourceNames{SOGGIORNO_RES_VARIABLE, SOGGIORNO_SHARE_FOLDER};
 // A release talks to the agency over TLS only; plain HTTP is for the demo on loopback.
 static_assert(std::string_view{SOGGIORNO_REQUEST_HOST}.empty() ||
                   std::string_view{SOGGIORNO_REQUEST_HOST}.starts_with("https://"),
@@ -33,8 +39,9 @@ std::string tempDirFor(const app::CommandLine& options) {
 
 // The demo service on a free loopback port; its database in the --temp folder when one is given (so a run in
 // a fresh folder starts from a fresh database), otherwise the service's default.
-std::unique_ptr<svc::DemoService> startDemo(const app::CommandLine& options) {
+std::unique_ptr<svc::DemoService> startDemo(const app::CommandLine& options, const std::string& resourceDir) {
     svc::ServiceSettings settings;
+    settings.resourceDir = resourceDir;
     settings.bindAddress = "127.0.0.1";
     settings.port = 0;
     settings.today = options.today; // the service's calendar and the app's agree on the day
@@ -54,12 +61,16 @@ std::unique_ptr<svc::DemoService> startDemo(const app::CommandLine& options) {
 eng::EngineConfig engineConfigFor(const app::CommandLine& options) {
     eng::EngineConfig config;
     config.windowTitle = windowTitle;
+    config.resourceDir = eng::resourceDir(resourceNames);
     config.headless = options.headless;
     config.scale = options.scale;
     config.tempDir = tempDirFor(options);
     if (options.device) {
         config.device = *options.device;
     }
+    config.hiResThreshold =
+        app::hiResThreshold(config.device.model.empty() ? eng::hostDeviceInfo() : config.device);
+    config.firstPictures = app::firstScreenPictures();
     return config;
 }
 
@@ -104,15 +115,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<svc::DemoService> demo;
     app::AppContext context;
     // The engine first: with no display to open a window on, the app says so before starting anything else.
-    eng::Engine engine{engineConfigFor(options)};
+    // The demo service starts while the window opens.
+    const bool runsDemo = options.runsDemo(builtInRequestHost);
+    eng::EngineConfig config = engineConfigFor(options);
+    if (runsDemo) {
+        config.whileWindowOpens = [&demo, &options, resources = config.resourceDir] {
+            demo = startDemo(options, resources);
+        };
+    }
+    eng::Engine engine{std::move(config)};
     if (!engine.ok()) {
         return app::exitStepFailed;
     }
-    if (options.runsDemo(builtInRequestHost)) {
-        demo = startDemo(options);
-        if (!demo) {
-            return app::exitStepFailed;
-        }
+    if (runsDemo && !demo) {
+        return app::exitStepFailed;
     }
     app::startApp(engine, context, startupSettingsFor(options, demo.get()),
                   app::startMoment(options.today, std::time(nullptr)));

@@ -32,6 +32,7 @@ std::unique_ptr<BrowserApp>& theApp() {
 
 eng::EngineConfig engineConfigFor(const std::map<std::string, std::string>& query) {
     eng::EngineConfig config;
+    config.resourceDir = SOGGIORNO_WEB_ASSETS; // the preloaded files
     config.tempDir = eng::persistentTempDir;
     if (const auto device = query.find("device"); device != query.end() && !device->second.empty()) {
         config.device = eng::parseDeviceSpec(device->second);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -45,5 +46,7 @@ eng::GroupRef screenOf(const eng::DisplayObject& object);
 
 // Registers every screen module "page_<type>" with the scene manager.
 void registerScreens(eng::SceneManager& scenes);
+// The pictures the first screen shows (the splash artwork): decoded while the window opens.
+std::vector<std::string> firstScreenPictures();
 
 } // namespace app

@@ -39,4 +39,8 @@ void registerScreens(eng::SceneManager& scenes) {
     scenes.registerScene("page_contactus", page_contactus::create);
 }
 
+std::vector<std::string> firstScreenPictures() {
+    return {page_splash::backgroundPicture, page_splash::logoPicture};
+}
+
 } // namespace app

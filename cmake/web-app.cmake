@@ -56,6 +56,9 @@ add_dependencies(soggiorno_web_assets soggiorno_images)
 
 add_executable(soggiorno app/main_web.cpp)
 target_link_libraries(soggiorno PRIVATE soggiorno_app)
+# The preloaded files' folder in the page's file system: the app's resource folder.
+set(web_assets_mount /assets)
+target_compile_definitions(soggiorno PRIVATE SOGGIORNO_WEB_ASSETS="${web_assets_mount}")
 add_dependencies(soggiorno soggiorno_web_assets)
 set_target_properties(soggiorno PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SOGGIORNO_WEB_OUT}
                       LINK_DEPENDS ${web_assets_stamp})
@@ -64,4 +67,4 @@ target_link_options(soggiorno PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/device/web_storage.pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/input/web_keyboard.pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/render/web_fonts.pre.js"
-  "SHELL:--preload-file ${web_assets}@/assets")
+  "SHELL:--preload-file ${web_assets}@${web_assets_mount}")

@@ -33,7 +33,7 @@ Engine::Engine(EngineConfig config)
     currentEngine = this;
     config_.tempDir = resolveTempDir(config_.tempDir);
     if (config_.resourceDir.empty()) {
-        config_.resourceDir = resourceDir();
+        config_.resourceDir = resourceDir({});
     }
     const DeviceInfo info = config_.device.model.empty() ? hostDeviceInfo() : config_.device;
     device_ = std::make_unique<Device>(info, config_.tempDir, config_.headless);
@@ -46,12 +46,15 @@ Engine::Engine(EngineConfig config)
     setup.windowTitle = config_.windowTitle;
     setup.imagesDir = config_.resourceDir + "/images";
     setup.tempDir = config_.tempDir;
+    setup.hiResThreshold = config_.hiResThreshold;
     ok_ = true;
     if (!config_.headless) {
         // The mouse is finger 0 and fingers are fingers: no synthetic events of one kind from the other.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         std::string error;
+        setup.firstPictures = config_.firstPictures;
+        setup.whileOpening = config_.whileWindowOpens;
         renderer_ = Renderer::createWindow(setup, error);
         if (!renderer_) {
             std::fprintf(stderr,
@@ -62,11 +65,15 @@ Engine::Engine(EngineConfig config)
     }
     if (!renderer_) {
         renderer_ = Renderer::createOffscreen(setup);
+        if (ok_ && config_.whileWindowOpens) {
+            config_.whileWindowOpens();
+        }
     }
     if (!renderer_) {
         std::fprintf(stderr, "soggiorno: no offscreen renderer could be made (%s)\n", SDL_GetError());
         std::abort(); // nothing can be drawn at all: no state the app could run in
     }
+    config_.whileWindowOpens = nullptr; // done: what it holds may not outlive the caller's start
 }
 
 Engine::~Engine() {

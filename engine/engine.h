@@ -24,7 +24,7 @@ struct EngineConfig {
     float scale{1};       // device pixels per canvas unit (headless: the offscreen canvas scale)
     int windowWidth{480}; // windowed: initial window size in pixels
     int windowHeight{720};
-    std::string resourceDir; // holds images/; "" = resourceDir() (beside the executable)
+    std::string resourceDir; // holds images/, found by the program; "" = the build tree's
     std::string tempDir;     // "" = defaultTempDir()
     DeviceInfo device;       // empty model = hostDeviceInfo()
     std::string windowTitle; // the app's name, given by the app
@@ -32,6 +32,14 @@ struct EngineConfig {
     // texts load, missing files are reported) but pixels are painted only for writeCanvasPng() and render(),
     // so long stretches of virtual time cost little real time.
     bool drawHeadlessFrames{false};
+    // Where "@2" pictures start to be drawn (see setHiResThreshold), known before the window opens.
+    float hiResThreshold{2};
+    // Start-up work that overlaps with the time a window and its renderer take to start: pictures of the
+    // images folder the first screen shows, decoded meanwhile on a worker thread; and work that needs no
+    // video call (the embedded service's start), run on a worker thread once the display is known to be
+    // there. It is not run when there is no display; headless, it runs on the calling thread.
+    std::vector<std::string> firstPictures;
+    std::function<void()> whileWindowOpens;
 };
 
 // The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and
@@ -61,6 +69,10 @@ public:
 
     // The threshold of the "@2" choice (device dependent, chosen by the app).
     void setHiResThreshold(float threshold);
+    // Where maps without a tile address of their own get their tiles (an XYZ template; "" = none, the drawn
+    // map). Each engine starts with none.
+    void setMapTileTemplate(std::string tileTemplate) { mapTileTemplate_ = std::move(tileTemplate); }
+    const std::string& mapTileTemplate() const { return mapTileTemplate_; }
     // Hides the system status bar: on phones the window goes full screen; desktop windows have no status bar.
     void hideStatusBar();
     float deviceScale() const;
@@ -128,6 +140,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::pair<std::weak_ptr<void>, FrameListener>> frameListeners_;
     AlertPresser alert_;
+    std::string mapTileTemplate_;
     SdlInput input_;
     bool ok_{false};
     bool quit_{false};

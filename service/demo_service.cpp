@@ -68,6 +68,9 @@ void configureServer(server::ServiceServer& server, const ServiceSettings& setti
             std::fflush(stdout);
         });
     }
+    if (settings.serviceTimes) {
+        server.setServiceTimeLog(settings.serviceTimes);
+    }
 }
 
 void addPages(server::ServiceServer& server, PageContext& context) {
@@ -166,7 +169,7 @@ bool DemoService::start() {
         return fail("the date " + settings_.today + " is not YYYYMMDD");
     }
     const std::string resources =
-        settings_.photoDir.empty() || settings_.videoDir.empty() ? eng::resourceDir() : "";
+        settings_.resourceDir.empty() ? eng::resourceDir({}) : settings_.resourceDir;
     running->context.photoDir = settings_.photoDir.empty() ? resources + "/photos" : settings_.photoDir;
     running->context.videoDir = settings_.videoDir.empty() ? resources + "/videos" : settings_.videoDir;
     if (!openStore(*running)) {

@@ -1,4 +1,5 @@
 // soggiorno-service: the demo agency service on its own.
+#include "engine/device/resource_dir.h"
 #include "service/demo_service.h"
 #include "service/form_fields.h"
 
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace {
+
+// The demo photos and videos: beside the program (share/soggiorno installed, res/ in the build tree), or
+// where the environment variable SOGGIORNO_RES_DIR says.
+const eng::ResourceNames resourceNames{SOGGIORNO_RES_VARIABLE, SOGGIORNO_SHARE_FOLDER};
 
 constexpr const char* kUsage{
     "usage: soggiorno-service [--port N] [--db FILE] [--host ADDR] [--public-url URL]\n"
@@ -41,6 +46,7 @@ struct Parsed {
 std::optional<Parsed> parseArguments(const std::vector<std::string_view>& args) {
     Parsed parsed{};
     parsed.settings.port = 8080;
+    parsed.settings.resourceDir = eng::resourceDir(resourceNames);
     if (const char* password = std::getenv("SOGGIORNO_DEMO_PASSWORD");
         password != nullptr && password[0] != '\0') {
         parsed.settings.demoPassword = password;

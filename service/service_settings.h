@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace svc {
@@ -24,13 +26,14 @@ std::vector<DemoAccount> defaultDemoAccounts();
 
 struct ServiceSettings {
     std::string bindAddress{"127.0.0.1"};
-    int port{0};              // 0: any free port
-    std::string dbPath{};     // "": defaultDbPath()
-    std::string photoDir{};   // "": photos/ in eng::resourceDir()
-    std::string videoDir{};   // "": videos/ in eng::resourceDir()
-    std::string publicUrl{};  // address written into answers; "": the bound address
-    std::string webDir{};     // the web build served at /app/; "": none
-    std::string scriptsDir{}; // flow files served at /app/scripts/NAME; "": none
+    int port{0};               // 0: any free port
+    std::string dbPath{};      // "": defaultDbPath()
+    std::string resourceDir{}; // holds photos/ and videos/, found by the program; "": the build tree's
+    std::string photoDir{};    // "": photos/ in resourceDir
+    std::string videoDir{};    // "": videos/ in resourceDir
+    std::string publicUrl{};   // address written into answers; "": the bound address
+    std::string webDir{};      // the web build served at /app/; "": none
+    std::string scriptsDir{};  // flow files served at /app/scripts/NAME; "": none
     std::string demoPassword{kDefaultDemoPassword};
     std::vector<DemoAccount> accounts{defaultDemoAccounts()};
     std::string mailErrorEmail{kDefaultMailErrorEmail}; // recovery for it answers "MailError"
@@ -44,6 +47,9 @@ struct ServiceSettings {
     // A kept-alive connection with no request begun is closed after this; longer than a client
     // keeps an idle connection for reuse, so a client never sends on one the service is closing.
     std::chrono::milliseconds keepAliveTimeout{std::chrono::seconds{150}};
+    // Told the time of each answer, from the request read whole to the answer written to the socket, on
+    // the service's own threads (benchmarks compare a client's time with it). Empty: nothing is timed.
+    std::function<void(std::string_view path, std::chrono::nanoseconds serviceTime)> serviceTimes{};
 };
 
 // $XDG_DATA_HOME/soggiorno/demo.sqlite, or ~/.local/share/soggiorno/demo.sqlite.

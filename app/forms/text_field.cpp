@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/forms/input_overlay.h"
-#include "engine/render/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace app {
 namespace {

@@ -1,12 +1,8 @@
 #include "engine/device/resource_dir.h"
 
-#include <array>
 #include <cstdlib>
 #include <system_error>
-
-#ifndef SOGGIORNO_FIXED_RES_DIR
-#define SOGGIORNO_FIXED_RES_DIR ""
-#endif
+#include <vector>
 
 namespace eng {
 namespace {
@@ -28,31 +24,33 @@ std::string locateResources(const ResourceSearch& search) {
     if (!search.overrideDir.empty()) {
         return search.overrideDir;
     }
-    if (!search.fixedDir.empty()) {
-        return search.fixedDir;
+    std::vector<std::filesystem::path> candidates;
+    if (!search.installFolder.empty()) {
+        candidates.push_back(search.executableDir / ".." / "share" / search.installFolder);
     }
-    const std::filesystem::path installed = search.executableDir / ".." / "share" / "soggiorno";
-    const std::array candidates{installed, search.executableDir / ".." / "res"};
+    candidates.push_back(search.executableDir / ".." / "res");
     for (const std::filesystem::path& candidate : candidates) {
         if (isFolder(candidate)) {
             return candidate.lexically_normal().string();
         }
     }
-    return installed.lexically_normal().string();
+    return candidates.front().lexically_normal().string();
 }
 
-ResourceSearch processResourceSearch() {
+ResourceSearch processResourceSearch(const ResourceNames& names) {
     ResourceSearch search;
-    if (const char* env = std::getenv(resourceDirVariable); env != nullptr) {
-        search.overrideDir = env;
+    if (!names.overrideVariable.empty()) {
+        if (const char* value = std::getenv(names.overrideVariable.c_str()); value != nullptr) {
+            search.overrideDir = value;
+        }
     }
-    search.fixedDir = SOGGIORNO_FIXED_RES_DIR;
     search.executableDir = runningExecutableDir();
+    search.installFolder = names.installFolder;
     return search;
 }
 
-std::string resourceDir() {
-    return locateResources(processResourceSearch());
+std::string resourceDir(const ResourceNames& names) {
+    return locateResources(processResourceSearch(names));
 }
 
 } // namespace eng

@@ -4,27 +4,31 @@
 
 namespace eng {
 
-// Where the built resources (images/, photos/) are, so the programs run from the build tree, from an install
-// prefix or from a package alike. The first that applies:
-//   1. overrideDir (the environment variable SOGGIORNO_RES_DIR), as given;
-//   2. fixedDir, a location compiled in for a build whose files always sit at one place (the web build's
-//      preloaded /assets); taken as given;
-//   3. beside the executable: <dir>/../share/soggiorno (installed: bin/ and share/), then <dir>/../res (the
-//      build tree: build/bin and build/res), the first that is a folder.
-// Nothing found: the installed location, so the missing files are reported where they were looked for.
+// The names a program gives its built resources (images/, photos/): the environment variable that names
+// another folder for them, and their folder under share/ once installed. The program chooses them; the
+// engine only searches.
+struct ResourceNames {
+    std::string overrideVariable; // "" = none
+    std::string installFolder;    // "" = not installed: only the build tree is looked at
+};
+
+// Where the resources are, so a program runs from the build tree, from an install prefix or from a package
+// alike. The first that applies:
+//   1. overrideDir (the value of the program's variable), as given;
+//   2. beside the executable: <dir>/../share/<installFolder> (installed: bin/ and share/), then <dir>/../res
+//      (the build tree: build/bin and build/res), the first that is a folder.
+// Nothing found: the installed location (with no install folder, the build tree's), so the missing files are
+// reported where they were looked for.
 struct ResourceSearch {
     std::string overrideDir;
-    std::string fixedDir;
     std::filesystem::path executableDir;
+    std::string installFolder;
 };
 
 std::string locateResources(const ResourceSearch& search);
 
-// The running program's search: SOGGIORNO_RES_DIR, the build's fixed location (empty unless configured) and
-// the folder of the running executable.
-ResourceSearch processResourceSearch();
-std::string resourceDir();
-
-inline constexpr const char* resourceDirVariable = "SOGGIORNO_RES_DIR";
+// The running program's search under its names: its variable's value and the folder of its executable.
+ResourceSearch processResourceSearch(const ResourceNames& names);
+std::string resourceDir(const ResourceNames& names);
 
 } // namespace eng

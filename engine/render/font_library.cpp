@@ -1,7 +1,7 @@
 #include "engine/render/font_library.h"
 
 #include "engine/device/console.h"
-#include "engine/render/utf8.h"
+#include "engine/text/utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,9 @@
 #include "engine/net/download_file.h"
 #include "engine/render/cache_trim.h"
 #include "engine/render/letterbox.h"
-#include "engine/render/picture_check.h"
-
-#include <SDL_image.h>
+#include "engine/render/picture_decode.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace eng {
 namespace {
@@ -36,37 +33,6 @@ FileStamp stamp(const std::string& path) {
     return s;
 }
 
-// No picture we draw comes near this; a larger file is refused unread.
-constexpr uintmax_t maxPictureFileBytes{32u << 20};
-
-std::string readWhole(const std::string& path, uintmax_t size) {
-    std::ifstream file{path, std::ios::binary};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    return bytes;
-}
-
-// The picture decoded from the very bytes that were checked, by the decoder of the format they were checked
-// as; nullptr when refused (the reason in `refusal`) or when decoding fails.
-SurfacePtr decodeChecked(const std::string& path, std::string& refusal) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxPictureFileBytes) {
-        refusal =
-            ec ? "cannot be read" : "file larger than " + std::to_string(maxPictureFileBytes) + " bytes";
-        return nullptr;
-    }
-    const std::string bytes = readWhole(path, size);
-    const PictureCheck check = checkPicture(bytes);
-    if (!check.ok) {
-        refusal = check.refusal;
-        return nullptr;
-    }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return SurfacePtr{IMG_LoadTyped_RW(source, 1, check.format == PictureFormat::Png ? "PNG" : "JPG")};
-}
-
 } // namespace
 
 void ImageCache::setDirs(std::string imagesDir, std::string tempDir) {
@@ -82,7 +48,13 @@ void ImageCache::load(Entry& e, const std::string& path) {
     e.bytes = 0;
     e.ok = false;
     e.refusal.clear();
-    SurfacePtr surface = decodeChecked(path, e.refusal);
+    SurfacePtr surface;
+    if (std::optional<DecodedPicture> early = prefetch_ ? prefetch_->take(path) : std::nullopt) {
+        surface = std::move(early->surface);
+        e.refusal = std::move(early->refusal);
+    } else {
+        surface = decodePictureFile(path, e.refusal);
+    }
     if (!surface) {
         return;
     }
@@ -188,6 +160,7 @@ void ImageCache::trim(uint64_t frame) {
 namespace eng {
 
 void ImageCache::releaseUnused(uint64_t frame) {
+    prefetch_.reset(); // what the first screen did not take is not wanted
     std::erase_if(entries_, [this, frame](auto& entry) {
         const Entry& e = entry.second;
         if (!e.ok || e.usedFrame >= frame) {

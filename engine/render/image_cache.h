@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/image.h"
+#include "engine/render/picture_decode.h"
 #include "engine/render/sdl_handles.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     // are not reported again.
     void releaseUnused(uint64_t frame);
     void clear() { entries_.clear(); }
+    // Pictures decoded ahead (see PicturePrefetch): their first load takes them instead of decoding.
+    void setPrefetch(std::unique_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
 
     // Where "@2" variants that are not in the images folder can come from (the browser build fetches them
     // from beside the page, so the preloaded data holds only the 1x images). Asked once per name when a
@@ -79,6 +82,7 @@ private:
     std::unordered_map<std::string, bool> refusedNames_;
     VariantFetcher fetcher_;
     std::unordered_map<std::string, bool> askedVariants_;
+    std::unique_ptr<PicturePrefetch> prefetch_;
     std::shared_ptr<int> alive_{std::make_shared<int>(0)};
     size_t bytes_{0};
     uint64_t created_{0};

@@ -32,6 +32,7 @@ SDL_FRect snapped(float x, float y, float w, float h) {
 Renderer::Renderer(SDL_Renderer* renderer, const RendererSetup& setup)
     : renderer_{renderer}, images_{renderer}, texts_{renderer}, shapes_{renderer} {
     images_.setDirs(setup.imagesDir, setup.tempDir);
+    hiResThreshold_ = setup.hiResThreshold;
 }
 
 Renderer::~Renderer() = default;

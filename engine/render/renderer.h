@@ -7,6 +7,7 @@
 #include "engine/render/shape_texture_cache.h"
 #include "engine/render/text_texture_cache.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,14 @@ struct RendererSetup {
     int windowWidth{480}; // windowed: initial size in window coordinates
     int windowHeight{720};
     std::string windowTitle;
-    std::string imagesDir; // the app's images (with "@2" variants)
-    std::string tempDir;   // downloads
+    std::string imagesDir;   // the app's images (with "@2" variants)
+    std::string tempDir;     // downloads
+    float hiResThreshold{2}; // see Renderer::setHiResThreshold
+    // Windowed: pictures of the images folder the first screen shows, decoded while the window is being
+    // made; and work that needs no video call, run on a worker thread meanwhile (not at all when there is no
+    // display). Both overlap with the time the window and its renderer take to start.
+    std::vector<std::string> firstPictures;
+    std::function<void()> whileOpening;
 };
 
 // Draws the display tree with an SDL renderer: images, text lines and shapes come from caches of textures.
@@ -60,6 +67,10 @@ public:
     virtual void present() = 0;
     virtual bool writeCanvasPng(const std::string& path) = 0;
 
+    // Pictures decoded ahead of their first draw (see PicturePrefetch).
+    void setPicturePrefetch(std::unique_ptr<PicturePrefetch> prefetch) {
+        images_.setPrefetch(std::move(prefetch));
+    }
     void setHiResThreshold(float threshold) { hiResThreshold_ = threshold; }
     float hiResThreshold() const { return hiResThreshold_; }
     bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }

@@ -27,8 +27,8 @@ struct TextLayout {
     float lineOffset(size_t i) const;
 };
 
-// Lines are broken at "\n"; with style.wrapWidth > 0 also at spaces, and between Japanese/Chinese characters,
-// to fit that width (a word wider than the width is broken between characters).
+// Lines are broken at "\n" and, with style.wrapWidth > 0, to fit that width, by the rule fields use too
+// (breakLines, engine/text/line_breaker.h); the spaces a line breaks after are not part of its text.
 TextLayout layoutText(std::string_view text, const TextStyle& style);
 // The width of the widest line of a text set on one line per "\n".
 float measureTextWidth(std::string_view text, float fontSize, FontWeight weight);

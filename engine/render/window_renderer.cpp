@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <fcntl.h>
@@ -74,6 +75,37 @@ private:
 #endif
 };
 
+// The first screen's pictures in the variant a window of the asked size will draw.
+std::unique_ptr<PicturePrefetch> prefetchFirstPictures(const RendererSetup& setup) {
+    const float scale = Letterbox::fit(setup.windowWidth, setup.windowHeight).scale;
+    const bool hiRes = useHiResVariant(scale, setup.hiResThreshold);
+    std::vector<std::string> paths;
+    for (const std::string& name : setup.firstPictures) {
+        paths.push_back(setup.imagesDir + "/" + (hiRes ? hiResName(name) : name));
+    }
+    return std::make_unique<PicturePrefetch>(std::move(paths));
+}
+
+// Runs work on a worker thread for the scope's length.
+class Alongside {
+public:
+    explicit Alongside(const std::function<void()>& work) {
+        if (work) {
+            thread_ = std::thread{work};
+        }
+    }
+    ~Alongside() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    Alongside(const Alongside&) = delete;
+    Alongside& operator=(const Alongside&) = delete;
+
+private:
+    std::thread thread_;
+};
+
 } // namespace
 
 std::unique_ptr<Renderer> Renderer::createWindow(const RendererSetup& setup, std::string& error) {
@@ -81,6 +113,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(const RendererSetup& setup, std
 }
 
 std::unique_ptr<WindowRenderer> WindowRenderer::create(const RendererSetup& setup, std::string& error) {
+    // The decoder's libraries are started before the worker decodes with them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::unique_ptr<PicturePrefetch> prefetch = prefetchFirstPictures(setup);
     int init = 0;
     {
         const QuietStandardError quiet{probesBlind()};
@@ -97,7 +132,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(const RendererSetup& setu
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const Alongside alongside{setup.whileOpening};
     SDL_Window* window =
         SDL_CreateWindow(setup.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(setup.windowWidth, 64), std::max(setup.windowHeight, 96),
@@ -117,7 +152,10 @@ std::unique_ptr<WindowRenderer> WindowRenderer::create(const RendererSetup& setu
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<WindowRenderer>(Key{}, window, sdl, setup);
+    auto made = std::make_unique<WindowRenderer>(Key{}, window, sdl, setup);
+    prefetch->finish(); // ready for the first frame (decoding rarely outlasts the window's start)
+    made->setPicturePrefetch(std::move(prefetch));
+    return made;
 }
 
 WindowRenderer::WindowRenderer(Key, SDL_Window* window, SDL_Renderer* sdl, const RendererSetup& setup)

@@ -5,6 +5,7 @@
 #include "engine/display/text.h"
 #include "engine/engine.h"
 #include "engine/widgets/press_tracker.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,16 +37,9 @@ class AlertButton : public Group {
 public:
     static std::shared_ptr<AlertButton> create(const std::string& caption, float w,
                                                std::function<void()> onRelease) {
-        struct Made final : AlertButton {
-            Made(float width, std::function<void()> fn) : AlertButton{width, std::move(fn)} {}
-        };
-        auto button = std::make_shared<Made>(w, std::move(onRelease));
+        auto button = makeShared<AlertButton>(w, std::move(onRelease));
         button->build(caption);
-        std::weak_ptr<AlertButton> weak = button;
-        button->setTouchHandler([weak](const TouchEvent& e) {
-            auto self = weak.lock();
-            return self ? self->handleTouch(e) : false;
-        });
+        forwardTouches(*button, button, &AlertButton::handleTouch);
         return button;
     }
     const std::string& caption() const { return caption_->text(); }
@@ -100,10 +94,7 @@ public:
     static std::shared_ptr<AlertBox> create(const std::string& title, const std::string& message,
                                             std::vector<std::string> buttons,
                                             std::function<void(size_t)> onDone) {
-        struct Made final : AlertBox {
-            explicit Made(std::function<void(size_t)> fn) : AlertBox{std::move(fn)} {}
-        };
-        auto box = std::make_shared<Made>(std::move(onDone));
+        auto box = makeShared<AlertBox>(std::move(onDone));
         if (buttons.empty()) {
             buttons.push_back("OK");
         }

@@ -1,4 +1,5 @@
 #include "engine/widgets/image_button.h"
+#include "engine/widgets/touch_forwarding.h"
 
 namespace eng {
 
@@ -15,17 +16,9 @@ ImageButton::ImageButton(Options options) : options_{std::move(options)} {
 }
 
 std::shared_ptr<ImageButton> ImageButton::create(Options options) {
-    struct Made final : ImageButton {
-        explicit Made(Options o) : ImageButton{std::move(o)} {}
-    };
-    auto button = std::make_shared<Made>(std::move(options));
+    auto button = makeShared<ImageButton>(std::move(options));
     button->build();
-    std::weak_ptr<ImageButton> weak = button;
-    button->setTouchHandler([weak](const TouchEvent& e) {
-        // Held for the whole call: a release handler may well remove the button's screen.
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
+    forwardTouches(*button, button, &ImageButton::handleTouch);
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/widgets/map_view.h"
 
 #include "engine/engine.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,6 @@ constexpr float kCalloutMargin = 8; // to the map's edge
 constexpr float kPointerSide = 20;
 constexpr float kCalloutRadius = 12;
 
-std::string& defaultTemplate() {
-    static std::string tmpl;
-    return tmpl;
-}
-
 RectShapeRef disc(float radius, Color c) {
     auto d = RectShape::create(2 * radius, 2 * radius, radius);
     d->fill = c;
@@ -47,30 +43,15 @@ RectShapeRef disc(float radius, Color c) {
 
 } // namespace
 
-void MapView::setDefaultTileTemplate(std::string tmpl) {
-    defaultTemplate() = std::move(tmpl);
-}
-
-const std::string& MapView::defaultTileTemplate() {
-    return defaultTemplate();
-}
-
 MapView::MapView(Options options) : options_{std::move(options)} {
     options_.zoom = std::clamp(options_.zoom, 1, 19);
     centre_ = toWorld(options_.latitude, options_.longitude, options_.zoom);
 }
 
 std::shared_ptr<MapView> MapView::create(Options options) {
-    struct Made final : MapView {
-        explicit Made(Options o) : MapView{std::move(o)} {}
-    };
-    auto view = std::make_shared<Made>(std::move(options));
+    auto view = makeShared<MapView>(std::move(options));
     view->build();
-    std::weak_ptr<MapView> weak = view;
-    view->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
+    forwardTouches(*view, view, &MapView::handleTouch);
     return view;
 }
 
@@ -78,8 +59,10 @@ void MapView::build() {
     const Rect& a = options_.area;
     setPosition(a.x, a.y);
     setMask(Rect{0, 0, a.w, a.h});
-    tiles_ =
-        std::make_shared<MapTiles>(options_.tileTemplate.empty() ? defaultTemplate() : options_.tileTemplate);
+    if (options_.tileTemplate.empty() && Engine::exists()) {
+        options_.tileTemplate = Engine::current().mapTileTemplate();
+    }
+    tiles_ = std::make_shared<MapTiles>(options_.tileTemplate);
     surface_ = MapSurface::create({a.w, a.h}, tiles_);
     insert(surface_);
     markerLayer_ = Group::create();

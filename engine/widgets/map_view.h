@@ -14,7 +14,7 @@ namespace eng {
 
 // A map placed at a rectangle, centred on a latitude and longitude at a default zoom, with at most one marker
 // and its callout (title, subtitle). Tiles come from an XYZ address template ("{z}/{x}/{y}"; the view's own,
-// else the default set with setDefaultTileTemplate, which is empty until set) through the engine's HTTP
+// else the engine's, Engine::mapTileTemplate(), which is empty until set) through the engine's HTTP
 // client; with no template, or while tiles fail, it draws a clean neutral map background with a coordinate
 // grid, so the marker and callout always show. A drag pans the map; touches on it reach nothing beneath. For
 // automation the map itself is one "map" object (MapSurface); the marker's shapes and the callout's texts are
@@ -27,7 +27,7 @@ public:
         double latitude{41.9028};
         double longitude{12.4964};
         int zoom{15};
-        std::string tileTemplate; // "" = the default template ("" too: the fallback drawing)
+        std::string tileTemplate; // "" = the engine's template ("" too: the fallback drawing)
     };
     struct Marker {
         double latitude;
@@ -55,9 +55,6 @@ public:
     Vec2 size() const override { return {options_.area.w, options_.area.h}; }
     Rect localBounds() const override { return {0, 0, options_.area.w, options_.area.h}; }
     bool hitTest(Vec2 canvasPoint) const override;
-
-    static void setDefaultTileTemplate(std::string tmpl);
-    static const std::string& defaultTileTemplate();
 
 protected:
     explicit MapView(Options options);

@@ -1,6 +1,7 @@
 #include "engine/widgets/scroll_view.h"
 
 #include "engine/engine.h"
+#include "engine/widgets/touch_forwarding.h"
 
 namespace eng {
 
@@ -25,20 +26,11 @@ private:
 ScrollView::ScrollView(Options options) : options_{std::move(options)} {}
 
 std::shared_ptr<ScrollView> ScrollView::create(Options options) {
-    struct Made final : ScrollView {
-        explicit Made(Options o) : ScrollView{std::move(o)} {}
-    };
-    auto view = std::make_shared<Made>(std::move(options));
+    auto view = makeShared<ScrollView>(std::move(options));
     view->build();
+    forwardTouches(*view, view, &ScrollView::handleTouch);
+    forwardTouches(*view->shield_, view, &ScrollView::handleTouch);
     std::weak_ptr<ScrollView> weak = view;
-    view->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
-    view->shield_->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
     view->setWheelHandler([weak](Vec2, float dy) {
         if (auto self = weak.lock()) {
             self->scrollBy(dy);

@@ -1,6 +1,7 @@
 #include "engine/widgets/swipe_view.h"
 
 #include "engine/engine.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 
@@ -16,16 +17,9 @@ constexpr Color kPlateColor{0, 0, 0, 110};
 SwipeView::SwipeView(Options options) : options_{std::move(options)} {}
 
 std::shared_ptr<SwipeView> SwipeView::create(Options options) {
-    struct Made final : SwipeView {
-        explicit Made(Options o) : SwipeView{std::move(o)} {}
-    };
-    auto view = std::make_shared<Made>(std::move(options));
+    auto view = makeShared<SwipeView>(std::move(options));
     view->build();
-    std::weak_ptr<SwipeView> weak = view;
-    view->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
+    forwardTouches(*view, view, &SwipeView::handleTouch);
     return view;
 }
 

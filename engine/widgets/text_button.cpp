@@ -1,4 +1,5 @@
 #include "engine/widgets/text_button.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 
@@ -16,16 +17,9 @@ constexpr float kSidePadding{16};
 TextButton::TextButton(Options options) : options_{std::move(options)} {}
 
 std::shared_ptr<TextButton> TextButton::create(Options options) {
-    struct Made final : TextButton {
-        explicit Made(Options o) : TextButton{std::move(o)} {}
-    };
-    auto button = std::make_shared<Made>(std::move(options));
+    auto button = makeShared<TextButton>(std::move(options));
     button->build();
-    std::weak_ptr<TextButton> weak = button;
-    button->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
+    forwardTouches(*button, button, &TextButton::handleTouch);
     return button;
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/render/render_context.h"
+#include "engine/text/utf8.h"
+#include "engine/widgets/text_caret.h"
+#include "engine/widgets/touch_forwarding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,25 +35,19 @@ double nowMs() {
 } // namespace
 
 TextInput::TextInput(Options options) : options_{std::move(options)} {
-    text_ = cleanFieldText(options_.text, multiLine());
-    truncateUtf8(text_, maxBytes());
+    text_ = utf8::clean(options_.text, lineBreaks());
+    utf8::truncate(text_, maxBytes());
     options_.text.clear(); // the one copy of a secure text is text_
     caret_ = text_.size();
 }
 
 std::shared_ptr<TextInput> TextInput::create(Options options) {
-    struct Made final : TextInput {
-        explicit Made(Options o) : TextInput{std::move(o)} {}
-    };
-    auto field = std::make_shared<Made>(std::move(options));
+    auto field = makeShared<TextInput>(std::move(options));
     const float measured = Text::create("Ag", field->textStyle())->measuredHeight();
     field->lineHeight_ = measured > 0 ? measured : field->options_.fontSize * 1.25f;
     field->refresh();
+    forwardTouches(*field, field, &TextInput::handleTouch);
     std::weak_ptr<TextInput> weak = field;
-    field->setTouchHandler([weak](const TouchEvent& e) {
-        auto self = weak.lock();
-        return self ? self->handleTouch(e) : false;
-    });
     if (Engine::exists()) {
         field->frame_ = Engine::current().addFrameListener([weak] {
             if (auto self = weak.lock()) {
@@ -101,7 +98,7 @@ float TextInput::measure(std::string_view s) const {
 
 std::string TextInput::masked(std::string_view s) const {
     std::string out;
-    const size_t n = countChars(s);
+    const size_t n = utf8::countCharacters(s);
     out.reserve(n * 3);
     for (size_t i = 0; i < n; ++i) {
         out += kBullet;
@@ -117,7 +114,8 @@ size_t TextInput::shownOffset(size_t offset) const {
     if (!secure()) {
         return offset;
     }
-    return countChars(std::string_view(text_).substr(0, offset)) * std::char_traits<char>::length(kBullet);
+    return utf8::countCharacters(std::string_view(text_).substr(0, offset)) *
+           std::char_traits<char>::length(kBullet);
 }
 
 size_t TextInput::textOffset(size_t offset) const {
@@ -127,14 +125,14 @@ size_t TextInput::textOffset(size_t offset) const {
     const size_t chars = offset / std::char_traits<char>::length(kBullet);
     size_t p = 0;
     for (size_t i = 0; i < chars && p < text_.size(); ++i) {
-        p = nextCharEnd(text_, p);
+        p = utf8::nextBoundary(text_, p);
     }
     return p;
 }
 
 void TextInput::setText(std::string t) {
-    text_ = cleanFieldText(t, multiLine());
-    truncateUtf8(text_, maxBytes());
+    text_ = utf8::clean(t, lineBreaks());
+    utf8::truncate(text_, maxBytes());
     caret_ = text_.size();
     composing_.clear();
     refresh();
@@ -206,10 +204,10 @@ void TextInput::onFrame() {
     Engine::current().requestFrameAt(blinkStartMs_ + (std::floor(sinceStart / half) + 1) * half);
 }
 
-void TextInput::insertText(const std::string& utf8) {
-    std::string clean = cleanFieldText(utf8, multiLine());
+void TextInput::insertText(const std::string& typed) {
+    std::string clean = utf8::clean(typed, lineBreaks());
     const size_t room = maxBytes() > text_.size() ? maxBytes() - text_.size() : 0;
-    truncateUtf8(clean, room);
+    utf8::truncate(clean, room);
     composing_.clear();
     text_.insert(caret_, clean);
     caret_ += clean.size();
@@ -220,7 +218,7 @@ void TextInput::eraseBefore() {
     if (caret_ == 0) {
         return;
     }
-    const size_t from = prevCharStart(text_, caret_);
+    const size_t from = utf8::previousBoundary(text_, caret_);
     text_.erase(from, caret_ - from);
     caret_ = from;
     changed();
@@ -230,7 +228,7 @@ void TextInput::eraseAfter() {
     if (caret_ >= text_.size()) {
         return;
     }
-    const size_t to = nextCharEnd(text_, caret_);
+    const size_t to = utf8::nextBoundary(text_, caret_);
     text_.erase(caret_, to - caret_);
     changed();
 }
@@ -243,13 +241,13 @@ void TextInput::changed() {
     }
 }
 
-void TextInput::onTextInput(const std::string& utf8) {
-    insertText(utf8);
+void TextInput::onTextInput(const std::string& typed) {
+    insertText(typed);
 }
 
-void TextInput::onTextEditing(const std::string& utf8) {
-    composing_ = cleanFieldText(utf8, false);
-    truncateUtf8(composing_, maxBytes());
+void TextInput::onTextEditing(const std::string& composed) {
+    composing_ = utf8::clean(composed, utf8::LineBreaks::ToSpace);
+    utf8::truncate(composing_, maxBytes());
     blinkStartMs_ = nowMs();
     refresh();
 }
@@ -278,10 +276,10 @@ void TextInput::onKey(Key key) {
         eraseAfter();
         return;
     case Key::Left:
-        caret_ = prevCharStart(text_, caret_);
+        caret_ = utf8::previousBoundary(text_, caret_);
         break;
     case Key::Right:
-        caret_ = nextCharEnd(text_, caret_);
+        caret_ = utf8::nextBoundary(text_, caret_);
         break;
     case Key::Home:
         caret_ = textOffset(line.begin);
@@ -317,7 +315,7 @@ void TextInput::refresh() {
     l.caret = l.compEnd;
     const MeasureFn fn = [this](std::string_view s) { return measure(s); };
     if (multiLine()) {
-        l.lines = wrapLines(l.shown, std::max(1.0f, innerRect().w - kCaretWidth), fn);
+        l.lines = breakLines(l.shown, std::max(1.0f, innerRect().w - kCaretWidth), fn);
     } else {
         l.lines = {LineSpan{0, l.shown.size()}};
     }

@@ -2,9 +2,9 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "engine/input/stage.h"
+#include "engine/text/line_breaker.h"
+#include "engine/text/utf8.h"
 #include "engine/widgets/press_tracker.h"
-#include "engine/widgets/text_layout.h"
-#include "engine/widgets/utf8_edit.h"
 
 #include <functional>
 #include <string>
@@ -52,8 +52,8 @@ public:
     bool hitTest(Vec2 canvasPoint) const override;
     void draw(RenderContext& ctx, const Affine& parentTransform, float parentAlpha) const override;
 
-    void onTextInput(const std::string& utf8) override;
-    void onTextEditing(const std::string& utf8) override;
+    void onTextInput(const std::string& typed) override;
+    void onTextEditing(const std::string& composed) override;
     void onKey(Key key) override;
     bool secureEntry() const override { return secure(); }
     void onFocusLost() override;
@@ -92,13 +92,17 @@ private:
 
     bool secure() const { return options_.kind == Kind::Secure; }
     bool multiLine() const { return options_.kind == Kind::MultiLine; }
+    // A line break stays in a multi-line field and becomes a space in a one-line one.
+    utf8::LineBreaks lineBreaks() const {
+        return multiLine() ? utf8::LineBreaks::Keep : utf8::LineBreaks::ToSpace;
+    }
     size_t maxBytes() const;
     TextStyle textStyle() const;
     float measure(std::string_view s) const;
     std::string masked(std::string_view s) const;
     size_t shownOffset(size_t textOffset) const;
     size_t textOffset(size_t shownOffset) const;
-    void insertText(const std::string& utf8);
+    void insertText(const std::string& typed);
     void eraseBefore();
     void eraseAfter();
     void changed();

@@ -2,7 +2,7 @@
 
 #include "engine/device/console.h"
 #include "engine/device/device.h"
-#include "engine/render/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace app::account {
 namespace {

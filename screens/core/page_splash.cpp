@@ -11,12 +11,12 @@ namespace app::page_splash {
 namespace {
 
 void drawArtwork(eng::Group& screen) {
-    auto background = eng::Image::create("img_splash_bg.png", 1542, 963);
+    auto background = eng::Image::create(backgroundPicture, 1542, 963);
     background->setAnchor(0.5f, 0.5f);
     background->setPosition(320, 480);
     screen.insert(background);
 
-    auto logo = eng::Image::create("img_splash_logo.png", 504, 233);
+    auto logo = eng::Image::create(logoPicture, 504, 233);
     logo->setAnchor(0.5f, 0.5f);
     logo->setPosition(320, 480);
     screen.insert(logo);

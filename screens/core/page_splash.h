@@ -8,6 +8,10 @@ namespace app::page_splash {
 
 eng::GroupRef create(eng::Scope& scope);
 
+// The artwork's pictures.
+inline constexpr const char* backgroundPicture = "img_splash_bg.png";
+inline constexpr const char* logoPicture = "img_splash_logo.png";
+
 // The alert shown when the service cannot be reached.
 inline constexpr const char* noConnectionTitle = "Alert";
 inline constexpr const char* noConnectionMessage =

@@ -29,4 +29,8 @@ list(LENGTH newlines lines)
 if(NOT lines EQUAL 1 OR NOT err MATCHES "--headless")
   message(FATAL_ERROR "expected one line pointing to --headless on standard error, got:\n${err}")
 endif()
+# Nothing else started either: the demo service, which starts while a window opens, made no database.
+if(EXISTS ${WORK}/temp/demo-service.sqlite)
+  message(FATAL_ERROR "the demo service started although there was no display")
+endif()
 message(STATUS "exit ${exit_code}: ${err}")

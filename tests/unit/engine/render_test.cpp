@@ -4,6 +4,7 @@
 #include "engine/display/text.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/picture_decode.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_handles.h"
 #include "engine/render/window_renderer.h"
@@ -459,6 +460,73 @@ TEST_F(Windowed, TheLoopRunsFramesWhileATweenMoves) {
     EXPECT_FLOAT_EQ(rect->x, 400);
 }
 
+// The first screen's pictures are decoded while the window opens, and the work given to run meanwhile has run
+// by the time the engine is made: a picture overwritten after that still draws as it was decoded.
+TEST_F(Windowed, TheFirstPicturesAndTheGivenWorkOverlapTheWindowsStart) {
+    test::TempFolder folder;
+    EngineConfig config = windowedConfig(folder);
+    config.windowWidth = 640;
+    config.windowHeight = 960;
+    config.firstPictures = {"badge.png"};
+    bool ran = false;
+    config.whileWindowOpens = [&ran] { ran = true; };
+    Engine engine{config};
+    ASSERT_TRUE(engine.ok());
+    EXPECT_TRUE(ran);
+    std::filesystem::copy_file(folder.path() + "/images/tile.png", folder.path() + "/images/badge.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto badge = Image::create("badge.png", 30, 30);
+    badge->setPosition(100, 100);
+    engine.stage().sceneLayer()->insert(badge);
+    engine.renderer().renderFrame(engine.stage().root());
+    Uint32 px = 0;
+    const SDL_Rect at{103, 103, 1, 1}; // the tile's red edge, had it been decoded now
+    ASSERT_EQ(SDL_RenderReadPixels(engine.renderer().sdlRenderer(), &at, SDL_PIXELFORMAT_ARGB8888, &px, 4),
+              0);
+    const Color c{static_cast<Uint8>(px >> 16), static_cast<Uint8>(px >> 8), static_cast<Uint8>(px), 255};
+    EXPECT_TRUE(near(c, test::badgeColour, 12));
+    EXPECT_TRUE(badge->loaded());
+}
+
+TEST(Render, HeadlessTheWorkGivenForTheWindowsStartRunsAtOnce) {
+    test::TempFolder folder;
+    EngineConfig config = test::headlessConfig(folder.path());
+    bool ran = false;
+    config.whileWindowOpens = [&ran] { ran = true; };
+    Engine engine{config};
+    EXPECT_TRUE(ran);
+}
+
+// A picture decoded ahead is handed over once, as the frame would have decoded it: refusals included, and
+// opaque pictures already four bytes a pixel.
+TEST(PicturePrefetch, HandsEachListedPictureOverOnce) {
+    test::TempFolder folder;
+    const std::string opaque = folder.path() + "/opaque.png";
+    SurfacePtr rgb{SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 24, SDL_PIXELFORMAT_RGB24)};
+    SDL_FillRect(rgb.get(), nullptr, SDL_MapRGB(rgb->format, 10, 200, 30));
+    ASSERT_EQ(IMG_SavePNG(rgb.get(), opaque.c_str()), 0);
+    const std::string bogus = folder.path() + "/bogus.png";
+    std::ofstream{bogus, std::ios::binary} << "not a picture at all";
+
+    PicturePrefetch prefetch{{opaque, bogus}};
+    std::optional<DecodedPicture> first = prefetch.take(opaque);
+    ASSERT_TRUE(first && first->surface);
+    EXPECT_EQ(first->surface->w, 8);
+    EXPECT_EQ(first->surface->format->BytesPerPixel, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<Uint32*>(first->surface->pixels)[0], first->surface->format, &r, &g, &b);
+    EXPECT_EQ((Color{r, g, b, 255}), (Color{10, 200, 30, 255}));
+    EXPECT_FALSE(prefetch.take(opaque)) << "taken already";
+    const std::optional<DecodedPicture> refused = prefetch.take(bogus);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->surface);
+    std::string refusal;
+    EXPECT_FALSE(decodePictureFile(bogus, refusal));
+    EXPECT_EQ(refused->refusal, refusal);
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_FALSE(prefetch.take(folder.path() + "/not-listed.png"));
+}
+
 TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = old != nullptr ? old : "";
@@ -466,10 +534,13 @@ TEST(WindowedWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
     test::TempFolder folder;
     EngineConfig config = test::headlessConfig(folder.path());
     config.headless = false;
+    bool ran = false;
+    config.whileWindowOpens = [&ran] { ran = true; };
     ::testing::internal::CaptureStderr();
     {
         Engine engine{config};
         EXPECT_FALSE(engine.ok());
+        EXPECT_FALSE(ran) << "nothing starts without a display";
         engine.step(); // still safe to drive
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -495,11 +566,14 @@ TEST(WindowedWithoutDisplay, AScreenlessDriverFallenBackOnIsNoWindow) {
     test::TempFolder folder;
     EngineConfig config = test::headlessConfig(folder.path());
     config.headless = false;
+    bool ran = false;
+    config.whileWindowOpens = [&ran] { ran = true; };
     ::testing::internal::CaptureStderr();
     {
         Engine engine{config};
         EXPECT_FALSE(engine.ok());
         EXPECT_FALSE(engine.renderer().windowed());
+        EXPECT_FALSE(ran) << "nothing starts without a display";
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
     for (const auto& [name, value] : saved) {

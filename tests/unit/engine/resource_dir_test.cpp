@@ -15,13 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A prefix with bin/ and whichever resource folders a case lays out.
+// A prefix with bin/ and whichever resource folders a case lays out; the program's install folder is
+// "soggiorno".
 struct Layout {
     const char* name;
     std::vector<const char*> folders; // made under the prefix
     const char* file;                 // a plain file made under the prefix ("" = none)
-    const char* overrideDir;          // "" = SOGGIORNO_RES_DIR not set
-    const char* fixedDir;             // "" = none compiled in
+    const char* overrideDir;          // "" = the program's variable not set
+    const char* installFolder;        // the program's folder under share/ ("" = none)
     const char* expected;             // under the prefix unless it starts with "/"
 };
 
@@ -39,7 +40,7 @@ TEST_P(ResourceLookup, FindsTheResourcesOfItsLayout) {
         fs::create_directories((root / layout.file).parent_path());
         std::ofstream{root / layout.file} << "not a folder";
     }
-    ResourceSearch search{layout.overrideDir, layout.fixedDir, root / "bin"};
+    ResourceSearch search{layout.overrideDir, root / "bin", layout.installFolder};
     const std::string expected{layout.expected};
     const fs::path want = expected.starts_with("/") ? fs::path{expected} : root / expected;
     EXPECT_EQ(fs::path{locateResources(search)}, want.lexically_normal());
@@ -48,31 +49,65 @@ TEST_P(ResourceLookup, FindsTheResourcesOfItsLayout) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ResourceLookup,
     ::testing::Values(
-        Layout{"Installed", {"share/soggiorno/images"}, "", "", "", "share/soggiorno"},
-        Layout{"BuildTree", {"res/images"}, "", "", "", "res"},
-        Layout{"InstalledBeforeBuildTree", {"share/soggiorno", "res"}, "", "", "", "share/soggiorno"},
+        Layout{"Installed", {"share/soggiorno/images"}, "", "", "soggiorno", "share/soggiorno"},
+        Layout{"BuildTree", {"res/images"}, "", "", "soggiorno", "res"},
         Layout{
-            "OverrideWinsOverBoth", {"share/soggiorno", "res"}, "", "/elsewhere/res", "", "/elsewhere/res"},
-        Layout{"OverrideWinsOverTheFixedPlace", {}, "", "/elsewhere/res", "/assets", "/elsewhere/res"},
-        Layout{"FixedPlaceWinsOverTheExecutable", {"res"}, "", "", "/assets", "/assets"},
-        Layout{"NothingThereNamesTheInstalledPlace", {}, "", "", "", "share/soggiorno"},
-        Layout{"AFileIsNoFolder", {"res"}, "share/soggiorno", "", "", "res"}),
+            "InstalledBeforeBuildTree", {"share/soggiorno", "res"}, "", "", "soggiorno", "share/soggiorno"},
+        Layout{"OverrideWinsOverBoth",
+               {"share/soggiorno", "res"},
+               "",
+               "/elsewhere/res",
+               "soggiorno",
+               "/elsewhere/res"},
+        Layout{"NothingThereNamesTheInstalledPlace", {}, "", "", "soggiorno", "share/soggiorno"},
+        Layout{"AFileIsNoFolder", {"res"}, "share/soggiorno", "", "soggiorno", "res"},
+        Layout{"AnotherProgramsFolderIsNotLookedAt", {"share/soggiorno", "res"}, "", "", "other", "res"},
+        Layout{"NoInstallFolderOnlyTheBuildTree", {"share/soggiorno", "res"}, "", "", "", "res"},
+        Layout{"NoInstallFolderNothingThereNamesTheBuildTree", {}, "", "", "", "res"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
-// The test programs run from build/bin, so with no override they find the build tree's res/.
-TEST(ResourceLookupOfThisProcess, FindsTheBuildTreeBesideTheRunningProgram) {
-    const char* saved = std::getenv(resourceDirVariable);
-    const std::optional<std::string> restore =
-        saved != nullptr ? std::optional{std::string{saved}} : std::nullopt;
-    unsetenv(resourceDirVariable);
-    EXPECT_EQ(fs::path{resourceDir()}, fs::path{SOGGIORNO_BUILD_RES_DIR}.lexically_normal());
-    setenv(resourceDirVariable, "/somewhere/else", 1);
-    EXPECT_EQ(resourceDir(), "/somewhere/else");
-    if (restore) {
-        setenv(resourceDirVariable, restore->c_str(), 1);
-    } else {
-        unsetenv(resourceDirVariable);
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_{name} {
+        if (const char* saved = std::getenv(name); saved != nullptr) {
+            saved_ = saved;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
+    ~ScopedVariable() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// The test programs run from build/bin, so with no override they find the build tree's res/. The variable is
+// the one the program names: the engine reads no other.
+TEST(ResourceLookupOfThisProcess, ReadsTheVariableTheProgramNames) {
+    const ResourceNames names{"RESOURCE_LOOKUP_TEST_DIR", "resource-lookup-test"};
+    const fs::path buildTree = fs::path{SOGGIORNO_BUILD_RES_DIR}.lexically_normal();
+    {
+        const ScopedVariable unset{"RESOURCE_LOOKUP_TEST_DIR", nullptr};
+        const ScopedVariable other{"SOGGIORNO_RES_DIR", "/not/this/one"};
+        EXPECT_EQ(fs::path{resourceDir(names)}, buildTree);
+        EXPECT_EQ(fs::path{resourceDir({})}, buildTree);
+    }
+    const ScopedVariable set{"RESOURCE_LOOKUP_TEST_DIR", "/somewhere/else"};
+    EXPECT_EQ(resourceDir(names), "/somewhere/else");
+    EXPECT_EQ(fs::path{resourceDir({})}, buildTree);
 }
 
 } // namespace

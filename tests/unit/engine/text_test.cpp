@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "engine/render/font_library.h"
 #include "engine/render/text_layout.h"
-#include "engine/render/utf8.h"
 #include "pixels.h"
 #include "tests/support/test_scene.h"
 
@@ -160,6 +159,23 @@ TEST(TextLayoutTest, WrapsJapaneseBetweenCharactersAndBreaksOverlongWords) {
     EXPECT_EQ(joined, "Supercalifragilistichespiralidoso");
 }
 
+// Set to the width of its first sentence without the full stop, a guest's Japanese review does not push the
+// full stop alone onto the next line: the character before it goes with it.
+TEST(TextLayoutTest, NoLineOfJapaneseStartsWithClosingPunctuation) {
+    TextStyle style;
+    style.fontSize = 20;
+    style.wrapWidth = Text::measure("駅から近く、部屋はとても清潔でした", 20, FontWeight::Regular);
+    const TextLayout l = layoutText("駅から近く、部屋はとても清潔でした。また泊まりたいです。", style);
+    ASSERT_GT(l.lines.size(), 1u);
+    EXPECT_EQ(l.lines[0].text, "駅から近く、部屋はとても清潔でし");
+    EXPECT_EQ(l.lines[1].text.rfind("た。", 0), 0u) << l.lines[1].text;
+    for (const TextLine& line : l.lines) {
+        EXPECT_LE(line.width, style.wrapWidth) << line.text;
+        EXPECT_NE(line.text.rfind("。", 0), 0u) << line.text;
+        EXPECT_NE(line.text.rfind("、", 0), 0u) << line.text;
+    }
+}
+
 TEST(TextLayoutTest, LineBreaksAndAlignment) {
     TextStyle style;
     style.fontSize = 20;
@@ -189,25 +205,6 @@ TEST(TextLayoutTest, MeasureMatchesTheObjectAndGrowsWithSizeAndWeight) {
     EXPECT_LT(t->measuredWidth(), Text::measure("Piazza Navona", 24, FontWeight::Regular));
     EXPECT_GT(t->measuredHeight(), 24);
 }
-
-struct Utf8Case {
-    const char* in;
-    const char* out;
-};
-
-class Utf8Sanitize : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8Sanitize, ReplacesEveryMalformedSequence) {
-    EXPECT_EQ(utf8::sanitize(GetParam().in), GetParam().out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Bytes, Utf8Sanitize,
-                         ::testing::Values(Utf8Case{"plain", "plain"}, Utf8Case{"città", "città"},
-                                           Utf8Case{"\x80", "\xEF\xBF\xBD"},
-                                           Utf8Case{"a\xE3\x81", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
-                                           Utf8Case{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // overlong '/'
-                                           Utf8Case{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                                           Utf8Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
 
 } // namespace
 } // namespace eng

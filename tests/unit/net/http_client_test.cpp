@@ -223,6 +223,30 @@ TEST_F(HttpClientTest, WaitSaysWhenACompletionIsReady) {
     EXPECT_EQ(answer->text, "late");
 }
 
+// An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
+// socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
+TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
+    server.on("GET", "/quick", test::Fixture::text("quick"));
+    std::optional<eng::HttpResponse> answer;
+    http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
+    http.pump();
+    // A wait that does not sleep moves the answer in once it has come.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{20});
+        ready = http.wait(0);
+    }
+    ASSERT_TRUE(ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(http.wait(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
+        << "slept on a transfer that had ended";
+    http.pump();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text, "quick");
+}
+
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the
 // kept-alive connection's heels as well as on a new one, and nothing of the reads' connection reuse is lost.
 TEST_F(HttpClientTest, RequestSentOnceReachesTheServerOnce) {

@@ -2,6 +2,7 @@
 #include "engine/widgets/map_tiles.h"
 #include "engine/widgets/map_view.h"
 #include "tests/support/recording_server.h"
+#include "tests/support/temp_folder.h"
 #include "tests/unit/widgets/png_files.h"
 #include "tests/unit/widgets/widget_fixture.h"
 
@@ -60,11 +61,6 @@ TEST(MapProjection, LabelsCarryTheHemisphereAndTheStepsDecimals) {
 
 class MapViewTest : public WidgetFixture {
 protected:
-    void TearDown() override {
-        MapView::setDefaultTileTemplate("");
-        WidgetFixture::TearDown();
-    }
-
     std::shared_ptr<MapView> addMap(std::string tileTemplate = "") {
         MapView::Options o;
         o.latitude = kLat;
@@ -191,7 +187,7 @@ TEST_F(MapViewTest, TilesComeFromTheTemplateAndAreDrawnOnceArrived) {
                         tile);
         }
     }
-    MapView::setDefaultTileTemplate(server().url() + "/t/{z}/{x}/{y}.png");
+    engine().setMapTileTemplate(server().url() + "/t/{z}/{x}/{y}.png");
     auto map = addMap();
     EXPECT_TRUE(map->tilesEnabled());
     pumpUntilIdle();
@@ -216,6 +212,23 @@ TEST_F(MapViewTest, TilesComeFromTheTemplateAndAreDrawnOnceArrived) {
     EXPECT_NEAR(px.r, 170, 3);
     EXPECT_NEAR(px.g, 200, 3);
     EXPECT_NEAR(px.b, 230, 3);
+}
+
+// The tile address is the engine's: an engine built while another has one starts with none, and its maps
+// draw the plain map.
+TEST_F(MapViewTest, AnotherEngineDoesNotUseThisEnginesTileAddress) {
+    engine().setMapTileTemplate(server().url() + "/t/{z}/{x}/{y}.png");
+    test::TempFolder folder;
+    eng::EngineConfig config;
+    config.headless = true;
+    config.tempDir = folder.path();
+    eng::Engine second{config};
+    EXPECT_EQ(second.mapTileTemplate(), "");
+    const auto map = MapView::create({});
+    second.stage().sceneLayer()->insert(map);
+    EXPECT_FALSE(map->tilesEnabled());
+    second.step();
+    EXPECT_EQ(server().requestCount(), 0u);
 }
 
 TEST_F(MapViewTest, FailingTilesFallBackWithOneConsoleLinePerKindOfFailure) {
