@@ -1,7 +1,10 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/forms/forms.h"
+#include "app/header.h"
+#include "app/navigation.h"
 #include "app/request_frame.h"
+#include "app/screen_parts.h"
 #include "app/state_keeper.h"
 #include "engine/device/console.h"
 #include "engine/display/group.h"
@@ -10,12 +13,13 @@
 #include "engine/scene/scene_manager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the four form screens share beyond the form controls: the keeper of their state, the title block, the
-// rows of captions and fields, and the timed screen changes.
+// What the four form screens share beyond the form controls: their state's common part, the title block, the
+// rows of captions and fields, how the login, recovery and contact screens are built, and the sending.
 namespace app::account {
 
 // ---- Layout (canvas units) ----
@@ -57,6 +61,42 @@ void drawGreyButton(eng::Group& screen, const std::string& text, float top, std:
 // The screen to return to: prevPageType, or the search form when none was ever set.
 std::string returnTarget();
 
+// ---- The screen ----
+
+// What every form screen holds: the form's own group (what goes once the form is answered), its check, the
+// message line, the submit area and the request in flight.
+struct FormScreenState {
+    std::weak_ptr<eng::Group> form;
+    FormCheck check;
+    MessageLineRef message;
+    std::optional<SubmitArea> submit;
+    eng::HttpRequestRef request;
+
+    // The form answered for good: the form and the submit area leave the screen.
+    void closeForm();
+};
+
+// How a login, recovery or contact screen is laid out, top to bottom.
+struct FormScreenLayout {
+    std::string title{};
+    std::string subtitle{}; // the line under the title; none when empty
+    std::string formName{}; // the form group's name
+    float formGap{0};       // from the title block's lower edge to the form's top
+    float messageGap{30};   // from the form's lower edge to the message line
+    std::string submitCaption{};
+    bool showsLastError{false}; // clConfig.lastError in the message line, once
+};
+
+// Builds a login, recovery or contact screen: the header, the back button to returnTarget(), the date strip
+// and the title block; a State (a FormScreenState) kept for the screen; the form's group, which drawForm
+// fills from `top` and whose lower edge it returns; the message line under it, down to the submit button; and
+// the submit button, whose press checks the form and, when it is valid, sends it.
+template <class State>
+eng::GroupRef buildFormScreen(const FormScreenLayout& layout,
+                              float (*drawForm)(const std::shared_ptr<State>& state, eng::Group& form,
+                                                float top),
+                              void (*send)(const std::shared_ptr<State>& state));
+
 // ---- Sending ----
 
 // Sends a form page's fields through the frame. A transport error writes its console line and leaves the
@@ -91,6 +131,36 @@ void submitIfValid(const std::weak_ptr<State>& weak, void (*send)(const std::sha
     }
     state->submit->showLoading();
     send(state);
+}
+
+template <class State>
+eng::GroupRef buildFormScreen(const FormScreenLayout& layout,
+                              float (*drawForm)(const std::shared_ptr<State>& state, eng::Group& form,
+                                                float top),
+                              void (*send)(const std::shared_ptr<State>& state)) {
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
+    getLastSearchDates(*screen);
+    const float top = drawFormTitle(*screen, layout.title, layout.subtitle);
+
+    auto state = StateKeeper::keep(*screen, std::make_shared<State>());
+    auto form = eng::Group::create();
+    form->name = layout.formName;
+    screen->insert(form);
+    state->form = form;
+    const float formBottom = drawForm(state, *form, top + layout.formGap);
+
+    state->message =
+        createMessageLine(*screen, formBottom + layout.messageGap, submitAreaTop - messageButtonGap);
+    if (layout.showsLastError && !ctx().clConfig.lastError.empty()) {
+        state->message->setText(ctx().clConfig.lastError);
+        ctx().clConfig.lastError.clear(); // shown once
+    }
+    std::weak_ptr<State> weak = state;
+    state->submit.emplace(*screen, layout.submitCaption, [weak, send] { submitIfValid(weak, send); });
+    state->submit->showButton();
+    return screen;
 }
 
 } // namespace app::account

@@ -41,15 +41,11 @@ constexpr eng::Color panelFill{255, 255, 255, 255};
 constexpr eng::Color panelBorder{222, 213, 200, 255};
 constexpr float messageGap{14};
 
-struct BookScreen {
+// Its form group is the guest form or the logged-in panel; its request is the reservation.
+struct BookScreen : FormScreenState {
     estate::ScreenTicket ticket;
     eng::HttpRequestRef refresh;
-    eng::HttpRequestRef reservation;
-    std::weak_ptr<eng::Group> form; // the guest form or the logged-in panel
     GuestForm guest;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
 };
 using StateRef = std::shared_ptr<BookScreen>;
 
@@ -106,10 +102,7 @@ float drawClientPanel(eng::Group& panel) {
 
 void booked(BookScreen& state, const ReservationOutcome& outcome) {
     state.message->setText(ctx().label("mobileMsg_reservationCreated"));
-    if (const auto form = state.form.lock()) {
-        form->removeSelf();
-    }
-    state.submit->remove();
+    state.closeForm();
     const std::string address = reservationAreaToOpen(outcome.address, ctx().reservationAreaUrl);
     stashTimer("bookOpenBrowser", openBrowserMs,
                [address] { eng::Engine::current().device().openUrl(address); });
@@ -140,7 +133,7 @@ void reservationAnswered(BookScreen& state, const std::string& answer) {
 
 void sendReservation(const StateRef& state, const std::vector<FormField>& fields) {
     std::weak_ptr<BookScreen> weak = state;
-    state->reservation = sendFrameRequest(
+    state->request = sendFrameRequest(
         eng::Engine::current().http(), ctx().requestHost, reservationPage, "POST", PageEffect::Changes,
         fields, [weak](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {

@@ -102,15 +102,9 @@ void drawContactButton(FavouritesScreen& favourites) {
     if (const auto previous = favourites.contactButton.lock()) {
         previous->removeSelf();
     }
-    eng::ImageButton::Options options;
-    options.normal = "img_btn_contatta.png";
-    options.pressed = "img_btn_contatta_hov.png";
-    options.width = contactSize;
-    options.height = contactSize;
-    options.onRelease = [] { standardScreenChange("contactus", eng::Effect::SlideFromBottom); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(contactCentre.x, contactCentre.y);
+    auto button = centredImageButton("img_btn_contatta.png", "img_btn_contatta_hov.png",
+                                     {contactSize, contactSize}, contactCentre,
+                                     [] { standardScreenChange("contactus", eng::Effect::SlideFromBottom); });
     screen->insert(button);
     favourites.contactButton = button;
 }
@@ -137,10 +131,7 @@ void addDeleteButton(const WeakFavourites& weak, eng::Group& row, const std::str
     options.pressedWidth = deletePressedSize.x;
     options.pressedHeight = deletePressedSize.y;
     options.onRelease = [weak, estateId] { removeFavourite(weak, estateId); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(deleteCentre.x, deleteCentre.y);
-    row.insert(button);
+    row.insert(centredImageButton(std::move(options), deleteCentre));
 }
 
 lists::EstateList::Hooks listHooks(const WeakFavourites& weak) {

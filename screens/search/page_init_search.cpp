@@ -55,16 +55,7 @@ using FormRef = std::shared_ptr<SearchForm>;
 
 eng::ImageButtonRef roundButton(const char* normal, const char* pressed, float y,
                                 std::function<void()> action) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = 72;
-    options.height = 72;
-    options.onRelease = std::move(action);
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(roundButtonX, y);
-    return button;
+    return centredImageButton(normal, pressed, {72, 72}, {roundButtonX, y}, std::move(action));
 }
 
 void addField(eng::Group& screen, float centreY) {
@@ -225,21 +216,13 @@ void drawGuestsRow(eng::Group& screen, const FormRef& form) {
 }
 
 void drawSearchButton(eng::Group& screen, const FormRef& form) {
-    eng::ImageButton::Options options;
-    options.normal = "img_btn_cerca.png";
-    options.pressed = "img_btn_cerca_hov.png";
-    options.width = 600;
-    options.height = 110;
-    options.onRelease = [form] {
-        // A new search opens the results at the top of the list.
-        standardScreenChange("lista_search", eng::Effect::CrossFade,
-                             [] { ctx().clConfig.lastListPosition = 0; });
-        endFirstVisit(*form);
-    };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(320, searchButtonY);
-    screen.insert(button);
+    screen.insert(centredImageButton("img_btn_cerca.png", "img_btn_cerca_hov.png", {600, 110},
+                                     {320, searchButtonY}, [form] {
+                                         // A new search opens the results at the top of the list.
+                                         standardScreenChange("lista_search", eng::Effect::CrossFade,
+                                                              [] { ctx().clConfig.lastListPosition = 0; });
+                                         endFirstVisit(*form);
+                                     }));
 
     // Centred on the part of the button right of its magnifier.
     auto caption = eng::Text::create(ctx().label("mobileSearchAccomodation"),
