@@ -255,10 +255,13 @@ TEST_F(HttpClientTest, AChainOfDownloadsStaysOnOneKeptAliveConnection) {
 // An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
 // socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
 TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
-    server.on("GET", "/quick", test::Fixture::text("quick"));
+    test::Fixture later = test::Fixture::text("quick");
+    later.delayMs = 50; // not already answered inside the first pump
+    server.on("GET", "/quick", later);
     std::optional<eng::HttpResponse> answer;
     http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
     http.pump();
+    ASSERT_FALSE(answer.has_value());
     // A wait that does not sleep moves the answer in once it has come.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
     bool ready = false;
