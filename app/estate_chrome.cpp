@@ -56,15 +56,9 @@ constexpr FavControlSize smallControl{80, 67, 630};
 constexpr FavControlSize largeControl{112, 95, 632};
 
 eng::ImageButtonRef tabButton(const std::string& normal, const std::string& pressed, bool inert, float left) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = aptTabWidth;
-    options.height = aptTabHeight;
-    options.inert = inert;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0, 0.5f);
-    button->setPosition(left, aptTabsCentreY);
+    auto button = centredImageButton(normal, pressed, {aptTabWidth, aptTabHeight},
+                                     {left + aptTabWidth / 2, aptTabsCentreY});
+    button->setInert(inert);
     return button;
 }
 
