@@ -231,11 +231,8 @@ std::vector<FormField> clientFields(const ClConfig& config) {
 }
 
 eng::GroupRef create(eng::Scope& scope) {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen);
-    getLastSearchDates(*screen);
 
     auto state = scope.keep(std::make_shared<BookScreen>());
     state->screen = screen;

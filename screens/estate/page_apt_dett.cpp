@@ -60,11 +60,8 @@ void answered(DetailScreen& state, const estate::Received& received) {
 } // namespace
 
 eng::GroupRef create(eng::Scope& scope) {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen, "lista_search", eng::Effect::Flip);
-    getLastSearchDates(*screen);
     getAptAddToFav(*screen, AddToFavSize::Small);
     requestEstateAnswer<DetailScreen>(scope, screen, estate::Variant::Plain, answered);
     return screen;

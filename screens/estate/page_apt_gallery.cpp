@@ -63,10 +63,7 @@ void startDownloads(eng::Scope& scope, const std::shared_ptr<GalleryScreen>& sta
 } // namespace
 
 eng::GroupRef create(eng::Scope& scope) {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen);
     getAptHeader(*screen);
 

@@ -167,10 +167,7 @@ eng::GroupRef create(eng::Scope& scope) {
     if (ctx().currPageType != screenType) {
         ctx().prevPageType = ctx().currPageType;
     }
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
 
     auto favourites = scope.keep(std::make_shared<FavouritesScreen>());
     favourites->screen = screen;

@@ -131,10 +131,7 @@ void loadResults(const ResultsRef& results) {
 } // namespace
 
 eng::GroupRef create(eng::Scope& scope) {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
 
     auto results = scope.keep(std::make_shared<ResultsScreen>());
     results->screen = screen;
