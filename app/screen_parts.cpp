@@ -1,6 +1,7 @@
 #include "app/screen_parts.h"
 
 #include "app/app_context.h"
+#include "app/header.h"
 #include "app/navigation.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -32,6 +33,14 @@ eng::ImageButtonRef centredImageButton(eng::ImageButton::Options options, eng::V
     button->setAnchor(0.5f, 0.5f);
     button->setPosition(centre.x, centre.y);
     return button;
+}
+
+eng::GroupRef newScreenWithHeader(const std::string& type) {
+    ctx().currPageType = type;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getLastSearchDates(*screen);
+    return screen;
 }
 
 std::string slashDate(const CalDate& date) {

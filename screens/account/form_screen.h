@@ -5,7 +5,6 @@
 #include "app/navigation.h"
 #include "app/request_frame.h"
 #include "app/screen_parts.h"
-#include "app/state_keeper.h"
 #include "engine/device/console.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
@@ -88,63 +87,63 @@ struct FormScreenLayout {
 };
 
 // Builds a login, recovery or contact screen: the header, the back button to returnTarget(), the date strip
-// and the title block; a State (a FormScreenState) kept for the screen; the form's group, which drawForm
-// fills from `top` and whose lower edge it returns; the message line under it, down to the submit button; and
-// the submit button, whose press checks the form and, when it is valid, sends it.
+// and the title block; a State (a FormScreenState) kept in the screen's scope; the form's group, which
+// drawForm fills from `top` and whose lower edge it returns; the message line under it, down to the submit
+// button; and the submit button, whose press checks the form and, when it is valid, sends it.
 template <class State>
-eng::GroupRef buildFormScreen(const FormScreenLayout& layout,
+eng::GroupRef buildFormScreen(eng::Scope& scope, const FormScreenLayout& layout,
                               float (*drawForm)(const std::shared_ptr<State>& state, eng::Group& form,
                                                 float top),
-                              void (*send)(const std::shared_ptr<State>& state));
+                              void (*send)(eng::Scope& scope, const std::shared_ptr<State>& state));
 
 // ---- Sending ----
 
-// Sends a form page's fields through the frame. A transport error writes its console line and leaves the
-// loading indicator in the button's place; the answer's text reaches `answered` only while the screen is
-// still shown.
+// Sends a form page's fields through the frame, owned by the screen's scope. A transport error writes its
+// console line and leaves the loading indicator in the button's place; the answer's text reaches `answered`
+// only while the screen is shown (the scope keeps the state that long).
 template <class State>
-eng::HttpRequestRef sendFormPage(const std::shared_ptr<State>& state, std::string_view page,
-                                 std::string screenType, const std::vector<FormField>& fields,
+eng::HttpRequestRef sendFormPage(eng::Scope& scope, const std::shared_ptr<State>& state,
+                                 std::string_view page, const std::vector<FormField>& fields,
                                  void (*answered)(State&, const std::string&)) {
     std::weak_ptr<State> weak = state;
     return sendFrameRequest(
         eng::Engine::current().http(), ctx().requestHost, page, "POST", PageEffect::Changes, fields,
-        [weak, screenType = std::move(screenType), answered](const eng::HttpResponse& response) {
+        [weak, answered](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
                 return;
             }
-            const auto self = weak.lock();
-            if (!self || ctx().currPageType != screenType) {
-                return; // the user has left
+            if (const auto self = weak.lock()) {
+                answered(*self, response.text);
             }
-            answered(*self, response.text);
-        });
+        },
+        scope);
 }
 
 // The submit button's press: the form check runs first; only a valid form shows the loading state and is
 // sent.
 template <class State>
-void submitIfValid(const std::weak_ptr<State>& weak, void (*send)(const std::shared_ptr<State>&)) {
+void submitIfValid(eng::Scope& scope, const std::weak_ptr<State>& weak,
+                   void (*send)(eng::Scope&, const std::shared_ptr<State>&)) {
     const auto state = weak.lock();
     if (!state || !state->check.run()) {
         return;
     }
     state->submit->showLoading();
-    send(state);
+    send(scope, state);
 }
 
 template <class State>
-eng::GroupRef buildFormScreen(const FormScreenLayout& layout,
+eng::GroupRef buildFormScreen(eng::Scope& scope, const FormScreenLayout& layout,
                               float (*drawForm)(const std::shared_ptr<State>& state, eng::Group& form,
                                                 float top),
-                              void (*send)(const std::shared_ptr<State>& state)) {
+                              void (*send)(eng::Scope& scope, const std::shared_ptr<State>& state)) {
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
     getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
     getLastSearchDates(*screen);
     const float top = drawFormTitle(*screen, layout.title, layout.subtitle);
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<State>());
+    auto state = scope.keep(std::make_shared<State>());
     auto form = eng::Group::create();
     form->name = layout.formName;
     screen->insert(form);
@@ -158,7 +157,8 @@ eng::GroupRef buildFormScreen(const FormScreenLayout& layout,
         ctx().clConfig.lastError.clear(); // shown once
     }
     std::weak_ptr<State> weak = state;
-    state->submit.emplace(*screen, layout.submitCaption, [weak, send] { submitIfValid(weak, send); });
+    state->submit.emplace(*screen, layout.submitCaption,
+                          scope.guard([&scope, weak, send] { submitIfValid(scope, weak, send); }));
     state->submit->showButton();
     return screen;
 }

@@ -78,17 +78,17 @@ void answered(LoginScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendLogin(const StateRef& state) {
+void sendLogin(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "login"},
                                         {"client_login", state->username.field->text()},
                                         {"client_pwd", state->password.field->text()}};
-    state->request = sendFormPage(state, loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A return from the recovery screen, or a rebuild here, keeps the screen the user first came from.
     if (app.currPageType != screenType && app.currPageType != "cl_pwdrecovery") {
@@ -96,7 +96,7 @@ eng::GroupRef create() {
     }
     app.currPageType = screenType;
     return buildFormScreen<LoginScreen>(
-        {.title = "Login", .formName = "loginForm", .submitCaption = "Login", .showsLastError = true},
+        scope, {.title = "Login", .formName = "loginForm", .submitCaption = "Login", .showsLastError = true},
         drawForm, sendLogin);
 }
 

@@ -69,19 +69,20 @@ void answered(RecoveryScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendRecovery(const StateRef& state) {
+void sendRecovery(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "recover"},
                                         {"recovery_login", state->email.field->text()}};
-    state->request = sendFormPage(state, page_cl_login::loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, page_cl_login::loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     app.currPageType = screenType; // prevPageType stays: the back button leads where the login's does
-    return buildFormScreen<RecoveryScreen>({.title = "Password recovery",
+    return buildFormScreen<RecoveryScreen>(scope,
+                                           {.title = "Password recovery",
                                             .formName = "recoveryForm",
                                             .submitCaption = "Send",
                                             .showsLastError = true},

@@ -71,7 +71,7 @@ void answered(ContactScreen& state, bool accepted) {
     standardScreenChange(returnTarget(), eng::Effect::CrossFade, returnMs);
 }
 
-void sendContact(const StateRef& state) {
+void sendContact(eng::Scope& scope, const StateRef& state) {
     std::vector<FormField> fields = searchFields(ctx().clConfig);
     const std::vector<FormField> guest = guestFields(state->guest);
     fields.insert(fields.end(), guest.begin(), guest.end());
@@ -79,16 +79,16 @@ void sendContact(const StateRef& state) {
         fields.push_back({"special_request", callBackRequest});
     }
     std::weak_ptr<ContactScreen> weak = state;
-    state->request = sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, contactPage, "POST",
-                                      PageEffect::Changes, fields, [weak](const eng::HttpResponse& response) {
-                                          const bool delivered = frameAnswerOk(
-                                              response, [](const std::string& line) { eng::console(line); });
-                                          const auto self = weak.lock();
-                                          if (!self || ctx().currPageType != screenType) {
-                                              return; // the user has left
-                                          }
-                                          answered(*self, delivered && contactAccepted(response.text));
-                                      });
+    state->request = sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, contactPage, "POST", PageEffect::Changes, fields,
+        [weak](const eng::HttpResponse& response) {
+            const bool delivered =
+                frameAnswerOk(response, [](const std::string& line) { eng::console(line); });
+            if (const auto self = weak.lock()) {
+                answered(*self, delivered && contactAccepted(response.text));
+            }
+        },
+        scope);
 }
 
 } // namespace
@@ -104,14 +104,15 @@ std::vector<FormField> searchFields(const ClConfig& config) {
             {"numPers_childMin", "0"}};
 }
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A rebuild in place (a language switch) keeps the screen the user came from.
     if (app.currPageType != screenType) {
         app.prevPageType = app.currPageType;
     }
     app.currPageType = screenType;
-    return buildFormScreen<ContactScreen>({.title = "Contact us",
+    return buildFormScreen<ContactScreen>(scope,
+                                          {.title = "Contact us",
                                            .subtitle = "Fill the form below",
                                            .formName = "contactForm",
                                            .formGap = formGap,

@@ -27,7 +27,7 @@ constexpr eng::Vec2 deleteCentre{lists::rowWidth - 26, 26};
 constexpr eng::Vec2 deleteSize{45, 44};
 constexpr eng::Vec2 deletePressedSize{40, 39};
 
-// The screen's own state; it lives as long as the list's scroll view, and so dies with the screen.
+// The screen's own state, kept by its scope.
 struct FavouritesScreen {
     std::weak_ptr<eng::Group> screen;
     lists::EstateListRef list;
@@ -38,11 +38,6 @@ using FavouritesRef = std::shared_ptr<FavouritesScreen>;
 using WeakFavourites = std::weak_ptr<FavouritesScreen>;
 
 void loadFavourites(const FavouritesRef& favourites);
-
-bool stillShown(const FavouritesScreen& favourites) {
-    const auto screen = favourites.screen.lock();
-    return ctx().currPageType == screenType && screen && !screen->removed();
-}
 
 // The title strip with the back button at its left end (once a visit).
 void drawTitleStrip(FavouritesScreen& favourites) {
@@ -73,7 +68,7 @@ void showNoData(FavouritesScreen& favourites) {
 
 void listAnswered(const WeakFavourites& weak, const eng::HttpResponse& response) {
     const auto favourites = weak.lock();
-    if (!favourites || !stillShown(*favourites)) {
+    if (!favourites) {
         return;
     }
     if (response.isError) {
@@ -168,19 +163,16 @@ void loadFavourites(const FavouritesRef& favourites) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     if (ctx().currPageType != screenType) {
         ctx().prevPageType = ctx().currPageType;
     }
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
 
-    auto favourites = std::make_shared<FavouritesScreen>();
+    auto favourites = scope.keep(std::make_shared<FavouritesScreen>());
     favourites->screen = screen;
     favourites->list =
-        lists::EstateList::create(screen, lists::RowLayout{30, 330}, listHooks(favourites), favourites);
+        lists::EstateList::create(screen, lists::RowLayout{30, 330}, listHooks(favourites), scope);
 
     if (ctx().clConfig.selectedEstates.empty()) {
         // Nothing to list: back to the search form through the reloader, which fetches the labels afresh.
