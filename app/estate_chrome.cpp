@@ -56,15 +56,9 @@ constexpr FavControlSize smallControl{80, 67, 630};
 constexpr FavControlSize largeControl{112, 95, 632};
 
 eng::ImageButtonRef tabButton(const std::string& normal, const std::string& pressed, bool inert, float left) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = aptTabWidth;
-    options.height = aptTabHeight;
-    options.inert = inert;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0, 0.5f);
-    button->setPosition(left, aptTabsCentreY);
+    auto button = centredImageButton(normal, pressed, {aptTabWidth, aptTabHeight},
+                                     {left + aptTabWidth / 2, aptTabsCentreY});
+    button->setInert(inert);
     return button;
 }
 
@@ -87,16 +81,9 @@ std::function<void()> tabAction(FooterTab tab, const estate::EstateRecord& recor
 }
 
 void drawBookNow(eng::Group& screen) {
-    eng::ImageButton::Options options;
-    options.normal = "btn_big.png";
-    options.pressed = "btn_big_hov.png";
-    options.width = aptBookNowWidth;
-    options.height = aptBookNowHeight;
-    options.onRelease = [] { standardScreenChange("apt_book", eng::Effect::CrossFade); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(eng::canvasWidth / 2, bookNowCentreY);
-    screen.insert(button);
+    screen.insert(centredImageButton("btn_big.png", "btn_big_hov.png", {aptBookNowWidth, aptBookNowHeight},
+                                     {eng::canvasWidth / 2, bookNowCentreY},
+                                     [] { standardScreenChange("apt_book", eng::Effect::CrossFade); }));
 
     auto caption = eng::Text::create("BOOK NOW!", boldStyle("defaultFontSize50", whiteColour));
     caption->setAnchor(0.5f, 0.5f);
@@ -319,15 +306,9 @@ eng::GroupRef getAptAddToFav(eng::Group& screen, AddToFavSize size) {
     const FavControlSize& dims = size == AddToFavSize::Large ? largeControl : smallControl;
     auto control = eng::Group::create();
 
-    eng::ImageButton::Options options;
-    options.normal = "img_btnaddtofav.png";
-    options.pressed = "img_btnaddtofavhov.png";
-    options.width = dims.width;
-    options.height = dims.height;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
     const float centreX = dims.rightEdge - dims.width / 2;
-    button->setPosition(centreX, stripCentreY);
+    auto button = centredImageButton("img_btnaddtofav.png", "img_btnaddtofavhov.png",
+                                     {dims.width, dims.height}, {centreX, stripCentreY});
     control->insert(button);
 
     auto arrow = eng::Image::create("img_frecciaaddfav.png", arrowWidth, arrowHeight);

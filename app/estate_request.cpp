@@ -41,30 +41,24 @@ std::vector<FormField> requestFields(Variant variant, const ClConfig& config) {
 }
 
 eng::HttpRequestRef sendEstateRequest(Variant variant, eng::Group& screen, eng::HttpCompletion done,
-                                      std::weak_ptr<const void> owner) {
+                                      eng::Scope& owner) {
     std::vector<FormField> fields = requestFields(variant, ctx().clConfig);
     showLoading(screen);
-    return sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, detailPage, "POST",
-                            PageEffect::Reads, fields, std::move(done), std::move(owner));
+    // Not cut off when the screen is left: a transport failure still gets its console line then. The answer
+    // itself reaches the screen only while its scope lasts.
+    return sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, detailPage, "POST", PageEffect::Reads, fields,
+        [alive = owner.token(), done = std::move(done)](const eng::HttpResponse& response) {
+            if (!alive.expired()) {
+                done(response);
+                return;
+            }
+            frameAnswerOk(response, [](const std::string& line) { eng::console(line); });
+        });
 }
 
-ScreenTicket ticketOfScreenBeingBuilt() {
-    return {ctx().currPageType, ctx().screenGroup};
-}
-
-bool stillShown(const ScreenTicket& ticket) {
-    if (ctx().currPageType != ticket.type) {
-        return false;
-    }
-    const auto group = ticket.group.lock();
-    return group && !group->removed() && ctx().screenGroup.lock() == group;
-}
-
-Received receiveEstateAnswer(const eng::HttpResponse& response, const ScreenTicket& ticket) {
+Received receiveEstateAnswer(const eng::HttpResponse& response) {
     if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
-        return {};
-    }
-    if (!stillShown(ticket)) {
         return {};
     }
     hideLoading();

@@ -11,7 +11,7 @@
 #include <vector>
 
 // The estate detail request: one page, three variants, sent by each estate screen while it is built and
-// answered into that screen only while it is still the one shown.
+// answered into that screen only while it is shown.
 namespace app::estate {
 
 inline constexpr std::string_view detailPage = "rnt_estateDettXml.aspx";
@@ -27,30 +27,20 @@ enum class Variant {
 std::vector<FormField> requestFields(Variant variant, const ClConfig& config);
 
 // The sending steps: the fields from clConfig, the loading indicator in the screen, the request through the
-// frame. The completion is dropped unrun once `owner` has expired.
+// frame. `done` runs only while the screen's scope lasts: once the screen is left (or rebuilt, as the
+// previous/next arrows and a language change do) the answer is dropped unread, and only a transport
+// failure still writes its console line.
 eng::HttpRequestRef sendEstateRequest(Variant variant, eng::Group& screen, eng::HttpCompletion done,
-                                      std::weak_ptr<const void> owner);
-
-// The screen that sent a request: its type, and the group it was built into.
-struct ScreenTicket {
-    std::string type;
-    std::weak_ptr<eng::Group> group;
-};
-// The ticket of the screen being built now (currPageType and the screen's group).
-ScreenTicket ticketOfScreenBeingBuilt();
-// Still shown: currPageType names the screen's type and its group is still the screen shown, so an answer for
-// a screen the user left (or that was rebuilt, as the previous/next arrows and a language change do) is
-// never drawn.
-bool stillShown(const ScreenTicket& ticket);
+                                      eng::Scope& owner);
 
 struct Received {
-    bool forScreen{false}; // false: a transport error (written to the console) or the screen is left
+    bool forScreen{false};            // false: a transport error (written to the console)
     std::optional<eng::XmlNode> root; // when forScreen: the answer's root; nullopt when it holds no element
 };
 // The receiving steps: a transport error writes "Network error - download failed: " + text and leaves the
-// loading indicator turning; an answer for a screen no longer shown is dropped unread; otherwise the loading
-// indicator goes and the text is read in the character set of the language in force.
-Received receiveEstateAnswer(const eng::HttpResponse& response, const ScreenTicket& ticket);
+// loading indicator turning; otherwise the loading indicator goes and the text is read in the character set
+// of the language in force.
+Received receiveEstateAnswer(const eng::HttpResponse& response);
 
 // What the detail and booking screens keep of a plain answer.
 void keepEstateRecord(const eng::XmlNode& plainRoot); // currEstateTB = root position 1

@@ -52,19 +52,6 @@ std::string flagImage(const std::string& code) {
     return "img_flag_" + code + ".png";
 }
 
-eng::ImageButtonRef makeButton(const std::string& normal, const std::string& pressed, eng::Vec2 size,
-                               eng::Vec2 centre) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = size.x;
-    options.height = size.y;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(centre.x, centre.y);
-    return button;
-}
-
 void drawBackground(eng::Group& screen) {
     auto background = eng::Image::create("img_bg_main.png", 722, 962);
     background->setAnchor(0.5f, 0.5f);
@@ -120,7 +107,7 @@ void drawFavourites(eng::Group& screen) {
 
     const char* image =
         onFavourites || highlighted ? "img_head_favoriteadd_active.png" : "img_head_favoriteadd.png";
-    auto button = makeButton(image, image, favouritesSize, favouritesCentre);
+    auto button = centredImageButton(image, image, favouritesSize, favouritesCentre);
     if (!onFavourites && haveFavourites) {
         button->setOnRelease([] { selectedEstatesOpen(); });
     } else {
@@ -151,7 +138,7 @@ void drawFavourites(eng::Group& screen) {
 void drawScreenButton(eng::Group& screen, const char* target, const char* normal, const char* active,
                       eng::Vec2 size, eng::Vec2 centre) {
     const bool here = ctx().currPageType == target;
-    auto button = makeButton(here ? active : normal, here ? active : normal, size, centre);
+    auto button = centredImageButton(here ? active : normal, here ? active : normal, size, centre);
     if (here) {
         button->setInert(true);
     } else {
@@ -180,7 +167,7 @@ void slidePanel(const std::weak_ptr<eng::Group>& weakPanel, float toY, double du
 }
 
 void drawCurrentLanguage(eng::Group& screen, const std::weak_ptr<eng::Group>& panel) {
-    auto button = makeButton("lang_sel_bg.png", "lang_sel_bg_hov.png", {90, 50}, langButtonCentre);
+    auto button = centredImageButton("lang_sel_bg.png", "lang_sel_bg_hov.png", {90, 50}, langButtonCentre);
     button->setOnRelease([panel] { slidePanel(panel, langPanelShownY, 500); });
     screen.insert(button);
 
@@ -226,10 +213,7 @@ void drawFlags(eng::Group& panel, const std::weak_ptr<eng::Group>& weakPanel) {
             setLang(id);
             slidePanel(weakPanel, langPanelChosenY, 800);
         };
-        auto flag = eng::ImageButton::create(std::move(options));
-        flag->setAnchor(0.5f, 0.5f);
-        flag->setPosition(flagCentre(i).x, flagCentre(i).y);
-        panel.insert(flag);
+        panel.insert(centredImageButton(std::move(options), flagCentre(i)));
     }
 }
 
@@ -241,8 +225,8 @@ void drawLanguagePicker(eng::Group& screen) {
     drawCurrentLanguage(screen, weakPanel);
 
     // The panel's background claims its touches, so nothing beneath reacts to them.
-    auto background = makeButton("langs_bg.png", "langs_bg.png", {panelWidth, panelHeight},
-                                 {panelWidth / 2, panelHeight / 2});
+    auto background = centredImageButton("langs_bg.png", "langs_bg.png", {panelWidth, panelHeight},
+                                         {panelWidth / 2, panelHeight / 2});
     background->setInert(true);
     panel->insert(background);
 
@@ -254,10 +238,7 @@ void drawLanguagePicker(eng::Group& screen) {
     closeOptions.pressedWidth = 33;
     closeOptions.pressedHeight = 32;
     closeOptions.onRelease = [weakPanel] { slidePanel(weakPanel, langPanelRestY, 800); };
-    auto close = eng::ImageButton::create(std::move(closeOptions));
-    close->setAnchor(0.5f, 0.5f);
-    close->setPosition(closeCentre.x, closeCentre.y);
-    panel->insert(close);
+    panel->insert(centredImageButton(std::move(closeOptions), closeCentre));
 
     drawFlags(*panel, weakPanel);
     // Desktop: Escape closes the picker while it is out (shown, or on its way there), like its close button.

@@ -17,23 +17,32 @@ std::string nextScreenChangeTimerName() {
     return "screenChange" + std::to_string(++ctx().screenChangeSerial);
 }
 
+// What is stashed belongs to the screen being built or shown: its scope cancels it when the screen is left,
+// whatever the stash holds by then.
+template <class Thing> std::shared_ptr<Thing> ownedByScreen(std::shared_ptr<Thing> thing) {
+    if (eng::Scope* scope = eng::Engine::current().scenes().scope()) {
+        scope->own(thing);
+    }
+    return thing;
+}
+
 } // namespace
 
 eng::TimerRef stashTimer(const std::string& name, double delayMs, std::function<void()> fn) {
-    eng::TimerRef timer = eng::Engine::current().timers().after(delayMs, std::move(fn));
+    eng::TimerRef timer = ownedByScreen(eng::Engine::current().timers().after(delayMs, std::move(fn)));
     ctx().timerStash[name] = timer;
     return timer;
 }
 
 eng::TweenRef stashTransition(const std::string& name, const eng::DisplayObjectRef& target,
                               eng::TweenSpec spec) {
-    eng::TweenRef tween = eng::Engine::current().animator().to(target, std::move(spec));
+    eng::TweenRef tween = ownedByScreen(eng::Engine::current().animator().to(target, std::move(spec)));
     ctx().transitionStash[name] = tween;
     return tween;
 }
 
 eng::TweenRef stashTween(const std::string& name, const eng::DisplayObjectRef& target, eng::TweenSpec spec) {
-    eng::TweenRef tween = eng::Engine::current().animator().to(target, std::move(spec));
+    eng::TweenRef tween = ownedByScreen(eng::Engine::current().animator().to(target, std::move(spec)));
     ctx().gtStash[name] = tween;
     return tween;
 }

@@ -11,7 +11,8 @@
 
 namespace app {
 
-// Stash helpers: every timer, transition and tween is kept under a name so one call cancels them all.
+// Stash helpers: every timer, transition and tween is kept under a name so one call cancels them all. Each
+// also belongs to the scope of the screen being built or shown, so it never runs once that screen is left.
 eng::TimerRef stashTimer(const std::string& name, double delayMs, std::function<void()> fn);
 eng::TweenRef stashTransition(const std::string& name, const eng::DisplayObjectRef& target,
                               eng::TweenSpec spec);

@@ -107,6 +107,14 @@ eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& r
                         std::move(done), std::move(owner));
 }
 
+eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& requestHost,
+                                     std::string_view page, std::string_view method, PageEffect effect,
+                                     const std::vector<FormField>& pageFields, eng::HttpCompletion done,
+                                     eng::Scope& owner) {
+    return http.request(frameRequest(requestHost, page, method, effect, pageFields, std::time(nullptr)),
+                        std::move(done), owner);
+}
+
 bool frameAnswerOk(const eng::HttpResponse& r, const std::function<void(const std::string&)>& console) {
     if (!r.isError) {
         return true;

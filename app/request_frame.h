@@ -53,6 +53,12 @@ eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& r
                                      std::string_view page, std::string_view method, PageEffect effect,
                                      const std::vector<FormField>& pageFields, eng::HttpCompletion done,
                                      std::weak_ptr<const void> owner = {});
+// The same, owned by a screen's scope: the completion never runs once the screen is left (a page that only
+// reads is cancelled then; one that changes something goes on at the agency and completes into nothing).
+eng::HttpRequestRef sendFrameRequest(eng::HttpClient& http, const std::string& requestHost,
+                                     std::string_view page, std::string_view method, PageEffect effect,
+                                     const std::vector<FormField>& pageFields, eng::HttpCompletion done,
+                                     eng::Scope& owner);
 
 // The first step of every completion: on a transport error writes "Network error - download failed: " + text
 // through `console` and returns false.

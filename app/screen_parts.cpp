@@ -1,6 +1,7 @@
 #include "app/screen_parts.h"
 
 #include "app/app_context.h"
+#include "app/header.h"
 #include "app/navigation.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -15,6 +16,32 @@ constexpr float stripTextLeft{20};
 constexpr float stripTextMaxWidth{600};
 
 } // namespace
+
+eng::ImageButtonRef centredImageButton(const std::string& normal, const std::string& pressed, eng::Vec2 size,
+                                       eng::Vec2 centre, std::function<void()> onRelease) {
+    eng::ImageButton::Options options;
+    options.normal = normal;
+    options.pressed = pressed;
+    options.width = size.x;
+    options.height = size.y;
+    options.onRelease = std::move(onRelease);
+    return centredImageButton(std::move(options), centre);
+}
+
+eng::ImageButtonRef centredImageButton(eng::ImageButton::Options options, eng::Vec2 centre) {
+    auto button = eng::ImageButton::create(std::move(options));
+    button->setAnchor(0.5f, 0.5f);
+    button->setPosition(centre.x, centre.y);
+    return button;
+}
+
+eng::GroupRef newScreenWithHeader(const std::string& type) {
+    ctx().currPageType = type;
+    eng::GroupRef screen = newScreenGroup();
+    getMainMenu(screen);
+    getLastSearchDates(*screen);
+    return screen;
+}
 
 std::string slashDate(const CalDate& date) {
     return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
@@ -41,16 +68,8 @@ void getLastSearchDates(eng::Group& screen) {
 }
 
 void getBackBtn(eng::Group& screen, const std::string& target, eng::Effect effect, float x, float y) {
-    eng::ImageButton::Options options;
-    options.normal = "img_btnbackdet.png";
-    options.pressed = "img_btnbackdethov.png";
-    options.width = 85;
-    options.height = 85;
-    options.onRelease = [target, effect] { standardScreenChange(target, effect); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(x, y);
-    screen.insert(button);
+    screen.insert(centredImageButton("img_btnbackdet.png", "img_btnbackdethov.png", {85, 85}, {x, y},
+                                     [target, effect] { standardScreenChange(target, effect); }));
     // Desktop: Escape is the back button. On the screen itself, so whatever is open above it (the language
     // picker, a drop-down, the input overlay) takes Escape first.
     screen.setKeyHandler([target, effect](const eng::KeyPress& press) {

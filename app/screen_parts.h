@@ -5,6 +5,7 @@
 #include "engine/display/group.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/widgets/image_button.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +16,17 @@ namespace app {
 // Where the date strip lies: just under the header bar.
 inline constexpr float dateStripTop{166};
 inline constexpr float dateStripHeight{62};
+
+// An image button of size (the pressed image, "" = the normal one, of the same size) centred at `centre` in
+// its parent; releasing it runs onRelease.
+eng::ImageButtonRef centredImageButton(const std::string& normal, const std::string& pressed, eng::Vec2 size,
+                                       eng::Vec2 centre, std::function<void()> onRelease = {});
+// The same from the button's whole options (a pressed size of its own, a handler of every phase).
+eng::ImageButtonRef centredImageButton(eng::ImageButton::Options options, eng::Vec2 centre);
+
+// How most screens begin: `type` in force as currPageType, and a new screen group (newScreenGroup) with the
+// header (getMainMenu) and the date strip (getLastSearchDates) on it.
+eng::GroupRef newScreenWithHeader(const std::string& type);
 
 // "5/3/2013": day, month and year without leading zeros.
 std::string slashDate(const CalDate& date);

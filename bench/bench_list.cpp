@@ -391,7 +391,8 @@ Figures measure(const std::string& tempDir, float scale) {
     eng::GroupRef screen = app::newScreenGroup();
     app::getMainMenu(screen);
     app::getLastSearchDates(*screen);
-    auto list = app::lists::EstateList::create(screen, app::lists::RowLayout{}, {}, nullptr);
+    eng::Scope scope; // the list screen's own
+    auto list = app::lists::EstateList::create(screen, app::lists::RowLayout{}, {}, scope);
     const auto root = eng::readXml(listAnswer(), eng::XmlCharset::Latin1);
     list->drawList(*root);
     list->createCounter(*screen);

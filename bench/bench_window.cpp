@@ -1,9 +1,11 @@
 // What a user feels, in a real window (make bench starts Xvfb when there is no display), each figure against
 // a hand-written program in the same run, alternating: frame time while a list scrolls (against bare SDL
 // drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
-// memory after estate-and-gallery visits, and chains of downloads through the frame loop (against bare
-// libcurl). BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list (engine_ROWS_SCALE.png,
-// bare_ROWS_SCALE.png) to compare them.
+// memory after estate-and-gallery visits, chains of downloads through the frame loop (against bare libcurl),
+// and the results list's 49 thumbnails from the demo service (against the service's own time on them, bare
+// libcurl, and SDL + libcurl by hand). BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list
+// (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
+#include "app/picture_download.h"
 #include "bench/sdl_baseline.h"
 #include "bench/window_process.h"
 #include "engine/display/image.h"
@@ -14,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_view.h"
+#include "service/demo_service.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,7 +32,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -625,55 +630,75 @@ struct PhotoServer {
     }
 };
 
-// The chain through the engine's own loop in a window: each completion starts the next download; a spinner
-// turns meanwhile when `spinning` (the loop then runs at 60 frames a second, as under a loading indicator).
-double engineChain(const PhotoServer& server, int count, bool spinning, const std::string& dir) {
+// A square turning for ever, as a loading indicator: the loop then runs at 60 frames a second.
+void addSpinner(eng::Engine& engine) {
+    auto spinner = engine.stage().sceneLayer()->add<eng::RectShape>(40.0f, 40.0f);
+    spinner->setPosition(300, 460);
+    eng::TweenSpec turn;
+    turn.to = {{eng::Prop::Rotation, 360}};
+    turn.durationMs = 1000;
+    turn.repeat = -1;
+    engine.animator().to(spinner, turn);
+}
+
+// The engine in a window, its temporary folder `dir`; nullptr when it cannot start.
+std::unique_ptr<eng::Engine> chainEngine(const std::string& dir) {
     eng::EngineConfig config;
     config.tempDir = dir;
     config.device = {"BenchPhone", "Linux", "1"};
-    eng::Engine engine{config};
-    if (!engine.ok()) {
-        return 0;
-    }
-    if (spinning) {
-        auto spinner = engine.stage().sceneLayer()->add<eng::RectShape>(40.0f, 40.0f);
-        spinner->setPosition(300, 460);
-        eng::TweenSpec turn;
-        turn.to = {{eng::Prop::Rotation, 360}};
-        turn.durationMs = 1000;
-        turn.repeat = -1;
-        engine.animator().to(spinner, turn);
-    }
-    engine.step(); // the window is up before the clock starts
+    auto engine = std::make_unique<eng::Engine>(config);
+    return engine->ok() ? std::move(engine) : nullptr;
+}
+
+// A chain through the engine's own loop: download(i, next) starts download i, whose completion calls next(i +
+// 1); the loop quits after the last. Timed from the first download, once the window is up.
+using ChainLink = std::function<void(int i, const std::function<void(int)>& next)>;
+double runChain(eng::Engine& engine, int count, const ChainLink& download) {
+    engine.step();
     const auto start = SteadyClock::now();
     std::function<void(int)> fetch = [&](int i) {
         if (i == count) {
             engine.quit(0);
             return;
         }
-        engine.http().download(server.url(i), "chain_" + std::to_string(i) + ".jpg",
-                               [&fetch, i](const eng::DownloadResult&) { fetch(i + 1); });
+        download(i, fetch);
     };
     fetch(0);
     engine.run();
     return msSince(start);
 }
 
+// The chain through the engine's own loop in a window: each completion starts the next download; a spinner
+// turns meanwhile when `spinning` (the loop then runs at 60 frames a second, as under a loading indicator).
+double engineChain(const PhotoServer& server, int count, bool spinning, const std::string& dir) {
+    const auto engine = chainEngine(dir);
+    if (!engine) {
+        return 0;
+    }
+    if (spinning) {
+        addSpinner(*engine);
+    }
+    return runChain(*engine, count, [&](int i, const std::function<void(int)>& next) {
+        engine->http().download(server.url(i), "chain_" + std::to_string(i) + ".jpg",
+                                [&next, i](const eng::DownloadResult&) { next(i + 1); });
+    });
+}
+
 std::size_t toFile(char* data, std::size_t size, std::size_t n, void* file) {
     return std::fwrite(data, size, n, static_cast<std::FILE*>(file)) * size;
 }
 
-// The same chain by hand: one easy handle (kept alive), each download written to a file and renamed into
-// place as soon as it ended, then the next one started.
-double bareChain(const PhotoServer& server, int count, const std::string& dir) {
+// A chain by hand: libcurl alone, one kept-alive easy handle, each download written to a file and renamed
+// into place as soon as it ended, then the next one started.
+double bareDownloads(int count, const std::function<std::string(int)>& urlOf, const std::string& path) {
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);
     const auto start = SteadyClock::now();
     for (int i = 0; i < count; ++i) {
-        const std::string name = dir + "/bare_" + std::to_string(i) + ".jpg";
+        const std::string name = path + std::to_string(i) + ".jpg";
         std::FILE* file = std::fopen((name + ".part").c_str(), "wb");
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
-        curl_easy_setopt(easy, CURLOPT_URL, server.url(i).c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, urlOf(i).c_str());
         curl_easy_perform(easy);
         std::fclose(file);
         std::rename((name + ".part").c_str(), name.c_str());
@@ -681,6 +706,262 @@ double bareChain(const PhotoServer& server, int count, const std::string& dir) {
     const double ms = msSince(start);
     curl_easy_cleanup(easy);
     return ms;
+}
+
+double bareChain(const PhotoServer& server, int count, const std::string& dir) {
+    return bareDownloads(
+        count, [&server](int i) { return server.url(i); }, dir + "/bare_");
+}
+
+// ---- the list's thumbnails from the demo service
+
+constexpr int listThumbnails = 49;
+constexpr int thumbnailRuns = 15;
+
+// The demo service itself, on loopback, telling the time it spent on each thumbnail: from the request read
+// whole to the answer written (ServiceSettings::serviceTimes). Their sum is what a client that added nothing
+// would take for a chain of them.
+class ThumbnailService {
+public:
+    explicit ThumbnailService(const std::string& dir) {
+        svc::ServiceSettings settings;
+        settings.dbPath = dir + "/bench-service.sqlite";
+        settings.serviceTimes = [this](std::string_view path, std::chrono::nanoseconds time) {
+            if (path.starts_with("/cache/")) {
+                const std::scoped_lock lock{mutex_};
+                sumMs_ += std::chrono::duration<double, std::milli>(time).count();
+                ++answers_;
+            }
+        };
+        service_ = std::make_unique<svc::DemoService>(settings);
+        if (!service_->start()) {
+            std::fprintf(stderr, "bench_window: demo service: %s\n", service_->lastError().c_str());
+            service_.reset();
+        }
+    }
+    ~ThumbnailService() {
+        if (service_) {
+            service_->stop();
+        }
+    }
+    bool ok() const { return service_ != nullptr; }
+    // The list's thumbnail of row i, as the list answer names it.
+    std::string url(int i) const {
+        char path[48];
+        std::snprintf(path, sizeof path, "/cache/185x95/photo_%02d.jpg", 1 + i % 36);
+        return service_->baseUrl() + path;
+    }
+    // The service's time on the thumbnails answered since the last call; 0 unless all `count` were answered.
+    double takeSumMs(int count) {
+        // The last answer is timed on the service's thread just after its bytes left: give it a moment.
+        for (int tries = 0; tries < 100; ++tries) {
+            {
+                const std::scoped_lock lock{mutex_};
+                if (answers_ >= count) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::scoped_lock lock{mutex_};
+        const double sum = answers_ == count ? sumMs_ : 0;
+        sumMs_ = 0;
+        answers_ = 0;
+        return sum;
+    }
+
+private:
+    std::unique_ptr<svc::DemoService> service_;
+    std::mutex mutex_;
+    double sumMs_{0};
+    int answers_{0};
+};
+
+// The walk's rows: plain bars under a header, each with its thumbnail once it arrives.
+constexpr eng::Color walkRowColour{250, 244, 232, 255};
+constexpr float walkRowHeight = 110;
+constexpr float walkListTop = 120;
+
+// The results list's walk in a window, through the engine's own loop: each thumbnail downloaded to its cache
+// name, checked as a picture, placed in its row (drawn, so decoded, when its row shows) and then the next one
+// started, as the list does. With `turning`, the rows' placeholder turns meanwhile and the loop runs at 60
+// frames a second; without, a frame is drawn only when a thumbnail lands in a row that shows.
+double engineThumbnails(ThumbnailService& service, const std::string& dir, bool turning) {
+    const auto engine = chainEngine(dir);
+    if (!engine) {
+        return 0;
+    }
+    auto list = eng::Group::create();
+    list->y = walkListTop;
+    std::vector<eng::GroupRef> rows;
+    for (int i = 0; i < listThumbnails; ++i) {
+        auto r = list->add<eng::Group>();
+        r->y = static_cast<float>(i) * walkRowHeight;
+        r->add<eng::RectShape>(640.0f, walkRowHeight - 4)->fill = walkRowColour;
+        rows.push_back(r);
+    }
+    engine->stage().sceneLayer()->insert(list);
+    if (turning) {
+        addSpinner(*engine);
+    }
+    return runChain(*engine, listThumbnails, [&](int i, const std::function<void(int)>& next) {
+        const std::string name = "apt_img_" + std::to_string(1000 + i) + ".jpg";
+        if (app::cachedPictureUsable(engine->http().tempDir() + "/" + name)) {
+            next(i + 1); // never: each run starts from an empty folder
+            return;
+        }
+        engine->http().download(service.url(i), name, [&next, &rows, i](const eng::DownloadResult& result) {
+            if (app::pictureArrived(result)) {
+                rows[static_cast<std::size_t>(i)]
+                    ->add<eng::Image>(result.fileName, 185.0f, 95.0f, eng::ImageSource::Temp)
+                    ->setPosition(8, 6);
+            }
+            next(i + 1);
+        });
+    });
+}
+
+// The same 49 requests by hand with libcurl alone.
+double bareThumbnails(const ThumbnailService& service, const std::string& dir) {
+    return bareDownloads(
+        listThumbnails, [&service](int i) { return service.url(i); }, dir + "/bare_thumb_");
+}
+
+// The same work by hand in a window: SDL and libcurl's multi interface in one loop, one kept-alive easy
+// handle, each thumbnail written to a file and renamed, decoded when its row shows; the rows and a turning
+// square drawn at 60 frames a second, the network watched in between.
+double bareTurningThumbnails(const ThumbnailService& service, const std::string& dir) {
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960, 0);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (r == nullptr) {
+        return 0;
+    }
+    eng::TexturePtr square{SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 40, 40)};
+    SDL_SetRenderTarget(r, square.get());
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderTarget(r, nullptr);
+    std::vector<eng::TexturePtr> thumbs(listThumbnails);
+    const int shownRows = static_cast<int>((960 - walkListTop) / walkRowHeight) + 1;
+    const auto draw = [&](double ms) {
+        SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
+        SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, walkRowColour.r, walkRowColour.g, walkRowColour.b, 255);
+        for (int i = 0; i < shownRows; ++i) {
+            const SDL_FRect row{0, walkListTop + static_cast<float>(i) * walkRowHeight, 640,
+                                walkRowHeight - 4};
+            SDL_RenderFillRectF(r, &row);
+            if (thumbs[static_cast<std::size_t>(i)]) {
+                const SDL_FRect t{8, row.y + 6, 185, 95};
+                SDL_RenderCopyF(r, thumbs[static_cast<std::size_t>(i)].get(), nullptr, &t);
+            }
+        }
+        const SDL_FRect at{300, 460, 40, 40};
+        SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
+        SDL_RenderPresent(r);
+    };
+    draw(0);
+    CURLM* multi = curl_multi_init();
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);
+    std::FILE* file = nullptr;
+    std::string name;
+    int current = 0;
+    const auto startOne = [&](int i) {
+        name = dir + "/bare_thumb_" + std::to_string(i) + ".jpg";
+        file = std::fopen((name + ".part").c_str(), "wb");
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+        curl_easy_setopt(easy, CURLOPT_URL, service.url(i).c_str());
+        curl_multi_add_handle(multi, easy);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+    };
+    const auto start = SteadyClock::now();
+    double nextFrameMs = 1000.0 / 60;
+    startOne(0);
+    while (current < listThumbnails) {
+        const double now = msSince(start);
+        if (now >= nextFrameMs) {
+            draw(now);
+            nextFrameMs = now + 1000.0 / 60;
+            continue;
+        }
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::ceil(nextFrameMs - now)), nullptr);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        bool ended = false;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            ended = ended || message->msg == CURLMSG_DONE;
+        }
+        if (!ended) {
+            continue;
+        }
+        curl_multi_remove_handle(multi, easy);
+        std::fclose(file);
+        std::rename((name + ".part").c_str(), name.c_str());
+        if (current < shownRows) {
+            thumbs[static_cast<std::size_t>(current)].reset(IMG_LoadTexture(r, name.c_str()));
+        }
+        if (++current < listThumbnails) {
+            startOne(current);
+        }
+    }
+    const double ms = msSince(start);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    thumbs.clear();
+    square.reset();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    return ms;
+}
+
+void emptyFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+}
+
+// The list's 49 thumbnails: the engine against the service's own time on the same 49 requests (what a client
+// that added nothing would take) and against hand-written clients doing the same work.
+void thumbnailFigures(const std::string& dir) {
+    ThumbnailService service{dir};
+    if (!service.ok()) {
+        return;
+    }
+    const fs::path cache = fs::path(dir) / "thumbnail-cache";
+    struct Side {
+        std::vector<double> chain, serviceSum;
+    };
+    Side turning, resting, bare, bareTurning;
+    const auto take = [&](Side& side, const std::function<double()>& run) {
+        emptyFolder(cache);
+        side.chain.push_back(run());
+        side.serviceSum.push_back(service.takeSumMs(listThumbnails));
+    };
+    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures.
+    for (int p = 0; p < thumbnailRuns; ++p) {
+        take(turning, [&] { return engineThumbnails(service, cache.string(), true); });
+        take(bareTurning, [&] { return bareTurningThumbnails(service, cache.string()); });
+        take(resting, [&] { return engineThumbnails(service, cache.string(), false); });
+        take(bare, [&] { return bareThumbnails(service, cache.string()); });
+    }
+    const char* againstService =
+        "ms for the 49, median / p99; baseline: the sum of the service's own times on "
+        "the same 49 requests, from the request read to the answer written";
+    row("49 list thumbnails, placeholder turning", turning.chain, turning.serviceSum, againstService,
+        "ratio <= 1.10");
+    row("49 list thumbnails, nothing turning", resting.chain, resting.serviceSum, againstService,
+        "ratio <= 1.10");
+    row("49 list thumbnails, libcurl alone (kept alive, to files)", bare.chain, bare.serviceSum,
+        againstService, "no client below this");
+    row("49 list thumbnails, placeholder turning, engine against SDL + libcurl by hand", turning.chain,
+        bareTurning.chain, "ms, median / p99; baseline: the same rows and square at 60 frames a second", "-");
+    row("49 list thumbnails, nothing turning, engine against libcurl alone", resting.chain, bare.chain,
+        "ms, median / p99", "-");
 }
 
 void chainFigures(const std::string& dir) {
@@ -695,7 +976,6 @@ void chainFigures(const std::string& dir) {
     const Case cases[] = {
         {"10-photo gallery, 50 ms latency, at rest", 50, 10, 60000, false, "<= 600 ms"},
         {"10-photo gallery, 50 ms latency, spinner on", 50, 10, 60000, true, "<= 600 ms"},
-        {"49 thumbnails on loopback, spinner on", 0, 49, 12000, true, "ratio <= 1.10"},
     };
     for (const Case& k : cases) {
         PhotoServer server{k.latencyMs, k.bytes};
@@ -750,7 +1030,7 @@ int main(int argc, char** argv) {
                 SDL_GetCurrentVideoDriver(), info.name != nullptr ? info.name : "?", pairs);
     std::printf("| figure | engine (median / p99) | baseline (median / p99) | ratio | budget "
                 "|\n|---|---|---|---|---|\n");
-    // Arguments pick figures (frames, chains, idle, start, memory); none: all of them.
+    // Arguments pick figures (frames, chains, thumbnails, idle, start, memory); none: all of them.
     const auto wanted = [argc, argv](const std::string& name) {
         return argc < 2 || std::find(argv + 1, argv + argc, name) != argv + argc;
     };
@@ -759,6 +1039,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("chains")) {
         chainFigures(work.string());
+    }
+    if (wanted("thumbnails")) {
+        thumbnailFigures(work.string());
     }
     if (wanted("idle")) {
         idleFigures(work);

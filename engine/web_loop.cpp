@@ -2,6 +2,8 @@
 #include "engine/engine.h"
 
 #include "engine/device/console.h"
+#include "engine/display/geometry.h"
+#include "engine/input/stage.h"
 #include "engine/input/web_keyboard.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
@@ -16,13 +18,40 @@
 namespace eng {
 namespace {
 
+// A fetched "@2" variant waiting to be put in place (decoding it is a long frame's work).
+struct ArrivedVariant {
+    std::function<void()> place;
+    double arrivedMs{0};
+};
+
 struct BrowserLoop {
     Engine* engine{nullptr};
     std::function<void()> beforeFrame;
     PageKeyboard keyboard;
     double lastMs{0};
     std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
+    std::vector<ArrivedVariant> arrivedVariants;
+    std::size_t variantsInFlight{0};
 };
+
+// A sharper picture is a nicety; an answer the user waits for is not. A fetched variant is put in place (and
+// decoded by the next draw, which takes a long frame for a big picture) once nothing but variants is coming
+// from the network, so the frames that carry a screen's requests and answers stay short. Never held longer
+// than this, so a long download elsewhere does not keep the 1x pictures on screen.
+constexpr double variantHoldMaxMs = 1000;
+
+void placeArrivedVariants(BrowserLoop& loop, double now) {
+    if (loop.arrivedVariants.empty()) {
+        return;
+    }
+    const bool quiet = loop.engine->http().inFlight() <= loop.variantsInFlight;
+    if (!quiet && now - loop.arrivedVariants.front().arrivedMs < variantHoldMaxMs) {
+        return;
+    }
+    for (const ArrivedVariant& variant : std::exchange(loop.arrivedVariants, {})) {
+        variant.place();
+    }
+}
 
 void browserFrame(void* arg) {
     auto& loop = *static_cast<BrowserLoop*>(arg);
@@ -33,12 +62,13 @@ void browserFrame(void* arg) {
     for (const std::function<void()>& start : std::exchange(loop.nextFrame, {})) {
         start();
     }
-    loop.keyboard.sync(loop.engine->stage());
+    placeArrivedVariants(loop, now);
+    loop.keyboard.sync(loop.engine->stage(), now);
     if (loop.beforeFrame) {
         loop.beforeFrame();
     }
     loop.engine->step(passed);
-    loop.keyboard.sync(loop.engine->stage());
+    loop.keyboard.sync(loop.engine->stage(), emscripten_get_now());
     if (loop.engine->quitRequested()) {
         // A page cannot close itself: the last frame stays, nothing runs any more.
         emscripten_cancel_main_loop();
@@ -73,10 +103,11 @@ void fetchFacesThrough(HttpClient& http) {
 // The "@2" images are not in the preloaded data either (they would double it): a screen dense enough for them
 // draws the 1x image until its variant, fetched from beside the page, stands in the images folder. The fetch
 // starts with the next frame, so the frame that asked (the very first, on the splash) is shown first.
-void fetchVariantsThrough(HttpClient& http, Renderer& renderer,
-                          std::vector<std::function<void()>>& nextFrame) {
+void fetchVariantsThrough(BrowserLoop& loop) {
+    HttpClient& http = loop.engine->http();
+    Renderer& renderer = loop.engine->renderer();
     renderer.setVariantFetcher(
-        [&http, &nextFrame, dir = renderer.imagesDir()](const std::string& name, auto done) {
+        [&loop, &http, dir = renderer.imagesDir()](const std::string& name, auto done) {
             // Kept in the temporary folder (the browser's storage) too, so a later visit has it at once.
             const auto place = [dir, name, done](const std::string& kept) {
                 std::error_code ec;
@@ -90,13 +121,16 @@ void fetchVariantsThrough(HttpClient& http, Renderer& renderer,
                 place(kept);
                 return;
             }
-            nextFrame.push_back([&http, name, place, done] {
-                http.download("images/" + name, name, [place, done](const DownloadResult& result) {
+            loop.nextFrame.push_back([&loop, &http, name, place, done] {
+                ++loop.variantsInFlight;
+                http.download("images/" + name, name, [&loop, place, done](const DownloadResult& result) {
+                    --loop.variantsInFlight;
                     if (result.isError) {
                         done(false);
-                    } else {
-                        place(result.path);
+                        return;
                     }
+                    loop.arrivedVariants.push_back(
+                        {[place, path = result.path] { place(path); }, emscripten_get_now()});
                 });
             });
         });
@@ -111,9 +145,28 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
     loop.beforeFrame = std::move(beforeFrame);
     loop.lastMs = emscripten_get_now();
     fetchFacesThrough(http());
-    fetchVariantsThrough(http(), renderer(), loop.nextFrame);
+    fetchVariantsThrough(loop);
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
     __builtin_unreachable(); // the call above leaves main() by unwinding into the page
 }
 
 } // namespace eng
+
+// Asked by the page's touch handlers as a finger goes down (web_keyboard.pre.js), the point given as
+// fractions of the canvas: 1 when the touch brings up a keyboard for text, 2 for a password, 0 when it brings
+// none.
+extern "C" EMSCRIPTEN_KEEPALIVE int soggiornoKeyboardForTouchAt(float x, float y) {
+    if (!eng::Engine::exists()) {
+        return 0;
+    }
+    switch (
+        eng::Engine::current().stage().keyboardForTouchAt({x * eng::canvasWidth, y * eng::canvasHeight})) {
+    case eng::TouchKeyboard::Text:
+        return 1;
+    case eng::TouchKeyboard::Secure:
+        return 2;
+    case eng::TouchKeyboard::None:
+        break;
+    }
+    return 0;
+}

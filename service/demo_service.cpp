@@ -68,6 +68,9 @@ void configureServer(server::ServiceServer& server, const ServiceSettings& setti
             std::fflush(stdout);
         });
     }
+    if (settings.serviceTimes) {
+        server.setServiceTimeLog(settings.serviceTimes);
+    }
 }
 
 void addPages(server::ServiceServer& server, PageContext& context) {

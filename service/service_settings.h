@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace svc {
@@ -45,6 +47,9 @@ struct ServiceSettings {
     // A kept-alive connection with no request begun is closed after this; longer than a client
     // keeps an idle connection for reuse, so a client never sends on one the service is closing.
     std::chrono::milliseconds keepAliveTimeout{std::chrono::seconds{150}};
+    // Told the time of each answer, from the request read whole to the answer written to the socket, on
+    // the service's own threads (benchmarks compare a client's time with it). Empty: nothing is timed.
+    std::function<void(std::string_view path, std::chrono::nanoseconds serviceTime)> serviceTimes{};
 };
 
 // $XDG_DATA_HOME/soggiorno/demo.sqlite, or ~/.local/share/soggiorno/demo.sqlite.

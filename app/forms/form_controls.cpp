@@ -1,6 +1,7 @@
 #include "app/forms/form_controls.h"
 
 #include "app/loading.h"
+#include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/widgets/image_button.h"
 
@@ -71,15 +72,8 @@ void SubmitArea::showButton() {
         return;
     }
     group->removeAll();
-    eng::ImageButton::Options options;
-    options.normal = submitImage;
-    options.pressed = submitPressedImage;
-    options.width = submitButtonWidth;
-    options.height = submitButtonHeight;
-    options.onRelease = action_;
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(formSubmitButtonCentre.x, formSubmitButtonCentre.y);
+    auto button = centredImageButton(submitImage, submitPressedImage, {submitButtonWidth, submitButtonHeight},
+                                     formSubmitButtonCentre, action_);
     // Desktop: Return with no field being edited presses the button (a field being edited takes Return to
     // commit itself, and the open overlay lets no key through).
     button->setKeyHandler([action = action_](const eng::KeyPress& press) {

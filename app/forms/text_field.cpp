@@ -66,6 +66,8 @@ void FormTextField::build() {
         const auto self = weak.lock();
         return self && self->handleTouch(event);
     });
+    // Its touch opens the input overlay, whose input takes the keyboard focus once it has slid in.
+    face->setKeyboardOnTouch(options_.masked ? eng::TouchKeyboard::Secure : eng::TouchKeyboard::Text);
     insert(face);
     // Desktop: Tab with no field open starts at the form's first field (Shift+Tab at its last).
     setKeyHandler([weak](const eng::KeyPress& press) {

@@ -13,6 +13,9 @@ class Group;
 class RenderContext;
 class Stage;
 
+// Which keyboard a touch brings up: none, one for text, one for a password.
+enum class TouchKeyboard { None, Text, Secure };
+
 // One node of the display tree. Owned by its parent group (shared_ptr); anything that may outlive it
 // (timers, tweens, HTTP completions) holds a weak_ptr or checks removed().
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
@@ -64,6 +67,12 @@ public:
     const TouchHandler& touchHandler() const { return touch_; }
     const TapHandler& tapHandler() const { return tap_; }
     bool hasListeners() const { return touch_ || tap_; }
+    // The keyboard a touch on this object brings up, for an object whose touch opens a text input later (a
+    // form field that slides an input in). A phone raises its keyboard only from the touch's own event
+    // handler, so a page asks for this while the finger is down (Stage::keyboardForTouchAt); text inputs
+    // answer for themselves.
+    void setKeyboardOnTouch(TouchKeyboard keyboard) { keyboardOnTouch_ = keyboard; }
+    TouchKeyboard keyboardOnTouch() const { return keyboardOnTouch_; }
     // Mouse wheel (desktop): offered to the topmost visible object under the pointer that has a wheel handler
     // (Stage::dispatchWheel). Scroll views set one.
     void setWheelHandler(WheelHandler h) { wheel_ = std::move(h); }
@@ -133,6 +142,7 @@ private:
     TapHandler tap_;
     WheelHandler wheel_;
     KeyHandler key_;
+    TouchKeyboard keyboardOnTouch_{TouchKeyboard::None};
     void setRemovedTree(bool removed);
 };
 

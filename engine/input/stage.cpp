@@ -297,6 +297,21 @@ std::shared_ptr<TextInputTarget> Stage::keyboardFocus() const {
     return target;
 }
 
+TouchKeyboard Stage::keyboardForTouchAt(Vec2 pos) const {
+    if (blocked_ || !onCanvas(pos)) {
+        return TouchKeyboard::None;
+    }
+    const std::vector<DisplayObjectRef> hits =
+        objectsAt(pos, [](const DisplayObject& o) { return o.touchHandler() || o.tapHandler(); });
+    if (hits.empty()) {
+        return TouchKeyboard::None;
+    }
+    if (const auto input = std::dynamic_pointer_cast<TextInputTarget>(hits.front())) {
+        return input->secureEntry() ? TouchKeyboard::Secure : TouchKeyboard::Text;
+    }
+    return hits.front()->keyboardOnTouch();
+}
+
 void Stage::setKeyboardFocus(std::weak_ptr<TextInputTarget> target) {
     const std::shared_ptr<TextInputTarget> old = keyboard_.lock();
     if (old == target.lock()) {

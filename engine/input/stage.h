@@ -74,6 +74,11 @@ public:
     // The focused input, unless it is gone or its display object has been removed.
     std::shared_ptr<TextInputTarget> keyboardFocus() const;
     bool keyboardActive() const { return keyboardFocus() != nullptr; }
+    // The keyboard a touch beginning at this canvas point would bring up: that of the topmost object there
+    // that takes touches or taps, when it is a text input or says so itself
+    // (DisplayObject::setKeyboardOnTouch); none while blocked. Lets a page raise the phone's keyboard from
+    // the touch's own event handler, before the frame that handles the touch.
+    TouchKeyboard keyboardForTouchAt(Vec2 pos) const;
     void dispatchText(const std::string& utf8);
     void dispatchEditing(const std::string& utf8);
     // A key: to the focused input when it takes it, otherwise to the visible objects with a key handler,

@@ -6,72 +6,24 @@
 
 #include <string>
 
-// The page side: one hidden input element, made on first use. Everything typed into it is turned into events
-// in a queue and kept out of the element (so it never holds the text, a password included); the frame loop
-// drains the queue. Kinds: 1 committed text, 2 composition text ("" when it ends), 3 a key by name.
+// The page side is Module.soggiornoKeyboard (web_keyboard.pre.js): the hidden input element, its queue of
+// typed events and the touch handlers that focus it inside the user's own tap.
 // clang-format off
 EM_JS(void, soggiornoKeyboardShow, (int secure), {
-    var field = Module.soggiornoKeyboardField;
-    if (!field) {
-        var queue = Module.soggiornoKeyboardQueue = [];
-        field = Module.soggiornoKeyboardField = document.createElement("input");
-        field.id = "soggiorno-keyboard";
-        field.setAttribute("autocomplete", "off");
-        field.setAttribute("autocorrect", "off");
-        field.setAttribute("autocapitalize", "off");
-        field.setAttribute("spellcheck", "false");
-        field.setAttribute("aria-hidden", "true");
-        // Fixed and 16 px: the page neither scrolls nor zooms to it; invisible but focusable.
-        field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;" +
-                              "padding:0;margin:0;font-size:16px;background:transparent;color:transparent;";
-        var composing = false;
-        var keys = { Enter: "return", Backspace: "backspace", Delete: "delete", ArrowLeft: "left",
-                     ArrowRight: "right", Home: "home", End: "end", Escape: "escape", Tab: "tab" };
-        field.addEventListener("keydown", function(e) {
-            if (composing || e.isComposing) return;
-            var name = keys[e.key];
-            if (name) {
-                queue.push([3, name]);
-                e.preventDefault();
-            }
-        });
-        field.addEventListener("beforeinput", function(e) {
-            if (composing || e.isComposing || e.inputType === "insertCompositionText") return;
-            var text = e.data;
-            if ((text === null || text === undefined) && e.dataTransfer) text = e.dataTransfer.getData("text/plain");
-            if (e.inputType === "deleteContentBackward") queue.push([3, "backspace"]);
-            else if (e.inputType === "deleteContentForward") queue.push([3, "delete"]);
-            else if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") queue.push([3, "return"]);
-            else if (text) queue.push([1, text]);
-            e.preventDefault();
-        });
-        field.addEventListener("compositionstart", function() { composing = true; });
-        field.addEventListener("compositionupdate", function(e) { queue.push([2, e.data || ""]); });
-        field.addEventListener("compositionend", function(e) {
-            composing = false;
-            queue.push([2, ""]);
-            if (e.data) queue.push([1, e.data]);
-            field.value = "";
-        });
-        document.body.appendChild(field);
-    }
-    field.type = secure ? "password" : "text";
-    field.value = "";
-    field.focus({ preventScroll: true });
+    Module.soggiornoKeyboard.show(secure !== 0);
 });
 
 EM_JS(void, soggiornoKeyboardHide, (), {
-    var field = Module.soggiornoKeyboardField;
-    if (field) {
-        field.value = "";
-        field.blur();
-    }
+    Module.soggiornoKeyboard.hide();
+});
+
+EM_JS(int, soggiornoKeyboardTakeTouchFocus, (), {
+    return Module.soggiornoKeyboard.takeTouchFocus() ? 1 : 0;
 });
 
 EM_JS(int, soggiornoKeyboardNext, (char* buffer, int size), {
-    var queue = Module.soggiornoKeyboardQueue;
-    if (!queue || queue.length === 0) return 0;
-    var event = queue.shift();
+    var event = Module.soggiornoKeyboard.next();
+    if (!event) return 0;
     stringToUTF8(event[1], buffer, size);
     return event[0];
 });
@@ -98,16 +50,27 @@ bool keyNamed(const std::string& name, Key& key) {
 
 } // namespace
 
-void PageKeyboard::sync(Stage& stage) {
+void PageKeyboard::sync(Stage& stage, double nowMs) {
+    if (soggiornoKeyboardTakeTouchFocus() != 0) {
+        up_ = true;
+        awaitedUntilMs_ = nowMs + touchFocusWaitMs;
+    }
     const std::shared_ptr<TextInputTarget> target = stage.keyboardFocus();
-    if (target.get() != shownFor_) {
-        // Shown again for another field: a password field and a plain one want different keyboards.
-        if (target) {
+    if (target) {
+        awaitedUntilMs_ = 0;
+        if (target.get() != shownFor_) {
+            // Shown again for another field: a password field and a plain one want different keyboards.
             soggiornoKeyboardShow(target->secureEntry() ? 1 : 0);
-        } else {
-            soggiornoKeyboardHide();
+            up_ = true;
         }
-        shownFor_ = target.get();
+    } else if (up_ && nowMs >= awaitedUntilMs_) {
+        // Committed, or the input a tap raised the keyboard for never came.
+        soggiornoKeyboardHide();
+        up_ = false;
+    }
+    shownFor_ = target.get();
+    if (!target && up_) {
+        return; // typed before the input a tap opened has the focus: kept for it
     }
     // A field's text is capped at 64 KB; one event carries at most this much of a paste.
     buffer_.resize(65536 + 4);

@@ -34,6 +34,8 @@ struct HttpEngine::Backend {
     void start(std::unique_ptr<Transfer> transfer, bool prepared);
     std::vector<std::unique_ptr<Transfer>> collectFinished();
     void sendStarted();
+    // Moves what has come or can go without waiting; true when a transfer has ended and waits for a pump.
+    bool moveBytes();
     // Moves the transfers libcurl has ended into `finished`, or hands them back to libcurl when they are to
     // go out again; true when one was handed back.
     bool takeEnded(std::vector<std::unique_ptr<Transfer>>& finished);
@@ -205,15 +207,22 @@ bool HttpEngine::wait(long maxWaitMs) {
     if (!b.multi || b.active.empty()) {
         return false;
     }
-    if (maxWaitMs > 0) {
-        curl_multi_poll(b.multi.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)),
-                        nullptr);
+    // A transfer that has ended already (its answer came in while the next request went out) leaves no socket
+    // to wait on: polling would sleep the whole time while the chain stands still.
+    const bool ended = b.moveBytes();
+    if (ended || maxWaitMs <= 0) {
+        return ended;
     }
+    curl_multi_poll(b.multi.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)), nullptr);
+    return b.moveBytes();
+}
+
+bool HttpEngine::Backend::moveBytes() {
     // Moving the bytes that came keeps transfers going while the caller sleeps on; whether one ended is what
     // tells the caller to pump.
     int running = 0;
-    curl_multi_perform(b.multi.get(), &running);
-    return static_cast<std::size_t>(running) < b.active.size();
+    curl_multi_perform(multi.get(), &running);
+    return static_cast<std::size_t>(running) < active.size();
 }
 
 std::size_t HttpEngine::inFlight() const {

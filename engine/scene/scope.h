@@ -68,4 +68,18 @@ private:
 };
 using ScopeRef = std::shared_ptr<Scope>;
 
+// A handler on state that a scope keeps: fn(state, args...) runs while the state is there, that is while the
+// scope lasts. It holds the state weakly, so the control that carries the handler never keeps its screen's
+// state alive (nor the state the control). Once the state has gone it answers a default value.
+template <class State, class Fn> auto withKept(const std::shared_ptr<State>& state, Fn fn) {
+    return [weak = std::weak_ptr<State>{state}, fn = std::move(fn)](auto&&... args) {
+        using Result = decltype(fn(std::declval<State&>(), std::forward<decltype(args)>(args)...));
+        const std::shared_ptr<State> self = weak.lock();
+        if (!self) {
+            return Result();
+        }
+        return fn(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
 } // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/widgets/press_tracker.h"
 #include "engine/widgets/touch_forwarding.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,10 +27,10 @@ constexpr float kButtonH = 88;
 constexpr float kDimReach = 2000; // past the canvas edge, so the letterbox bands are dimmed too
 constexpr Color kDim{20, 20, 40, 115};
 constexpr Color kPanel{255, 255, 255, 255};
-constexpr Color kTitle{51, 51, 102, 255};
+constexpr Color kTitle = widgetInk;
 constexpr Color kMessage{88, 88, 100, 255};
 constexpr Color kRule{222, 216, 208, 255};
-constexpr Color kCaption{196, 83, 47, 255};
+constexpr Color kCaption = widgetAccent;
 constexpr Color kPressedTint{244, 236, 228, 255};
 
 // One button of the panel: a caption on a strip that tints while pressed.

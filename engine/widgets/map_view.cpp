@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/widgets/touch_forwarding.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,8 @@ namespace eng {
 
 namespace {
 
-constexpr Color kAccent{196, 83, 47, 255};
 constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kTitleColor{51, 51, 102, 255};
+constexpr Color kTitleColor = widgetInk;
 constexpr Color kSubtitleColor{112, 112, 122, 255};
 constexpr Color kShadow{0, 0, 0, 50};
 constexpr Color kCalloutEdge{214, 208, 198, 255};
@@ -120,12 +120,12 @@ void MapView::buildPin() {
     shadow->setAnchor(0.5f, 0.5f);
     pin_->insert(shadow);
     auto point = RectShape::create(kPointSide, kPointSide);
-    point->fill = kAccent;
+    point->fill = widgetAccent;
     point->setAnchor(0.5f, 0.5f);
     point->rotation = 45;
     point->setPosition(0, -kPointSide / std::numbers::sqrt2_v<float>);
     pin_->insert(point);
-    auto head = disc(kHeadRadius, kAccent);
+    auto head = disc(kHeadRadius, widgetAccent);
     head->setPosition(0, -kHeadCentre);
     pin_->insert(head);
     auto dot = disc(7, kWhite);

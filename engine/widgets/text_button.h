@@ -3,6 +3,7 @@
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/widgets/press_tracker.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <functional>
 
@@ -18,7 +19,7 @@ public:
         float height{70};
         float fontSize{30};
         float cornerRadius{14};
-        Color fill{196, 83, 47, 255};
+        Color fill{widgetAccent};
         Color pressedFill{150, 60, 33, 255};
         std::function<void()> onRelease;
         std::function<void()> onPress;

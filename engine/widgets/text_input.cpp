@@ -5,6 +5,7 @@
 #include "engine/text/utf8.h"
 #include "engine/widgets/text_caret.h"
 #include "engine/widgets/touch_forwarding.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@ constexpr double kBlinkPeriodMs = 1060;
 constexpr size_t kSingleLineMaxBytes = 4096;
 constexpr size_t kMultiLineMaxBytes = 65536;
 constexpr Color kFrame{204, 200, 194, 255};
-constexpr Color kFrameFocused{196, 83, 47, 255};
-constexpr Color kCaret{196, 83, 47, 255};
+constexpr Color kFrameFocused = widgetAccent;
+constexpr Color kCaret = widgetAccent;
 // Both at least 4.5:1 on the field's white, as any text must be.
 constexpr Color kPlaceholder{118, 116, 114, 255};
 constexpr Color kComposition{100, 100, 112, 255};

@@ -5,6 +5,7 @@
 #include "engine/text/line_breaker.h"
 #include "engine/text/utf8.h"
 #include "engine/widgets/press_tracker.h"
+#include "engine/widgets/widget_palette.h"
 
 #include <functional>
 #include <string>
@@ -27,7 +28,7 @@ public:
         float fontSize{16};
         std::string text;
         std::string placeholder; // shown in grey while the field is empty
-        Color textColor{51, 51, 102, 255};
+        Color textColor{widgetInk};
         Color background{255, 255, 255, 255};
         size_t maxBytes{0}; // 0 = 4096 (single-line, secure) or 65536 (multi-line)
         std::function<void(const std::string&)> onSubmit; // return pressed (single-line and secure)

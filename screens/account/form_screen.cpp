@@ -48,7 +48,7 @@ FormRow drawFormRow(eng::Group& screen, const std::string& caption, const std::s
     squeezeToWidth(*row.caption, captionMaxWidth);
     screen.insert(row.caption);
     row.field = addFormTextField(fieldLeft, top, fieldWidth, height, initialText, screen, title,
-                                    std::move(onEdit), false, masked);
+                                 std::move(onEdit), false, masked);
     return row;
 }
 
@@ -63,18 +63,25 @@ float formFieldHeight() {
 void drawGreyButton(eng::Group& screen, const std::string& text, float top, std::function<void()> onRelease) {
     // The button's own group, known to its handler once made: a touch counts when it ends on the button.
     auto self = std::make_shared<std::weak_ptr<eng::Group>>();
-    eng::GroupRef button = greyButton(
-        text, greyButtonWidth, greyButtonHeight,
-        [self, onRelease = std::move(onRelease)](const eng::TouchEvent& event) {
-            const auto group = self->lock();
-            if (event.phase == eng::TouchPhase::Ended && group && group->hitTest(event.pos)) {
-                onRelease();
-            }
-            return true;
-        });
+    eng::GroupRef button =
+        greyButton(text, greyButtonWidth, greyButtonHeight,
+                   [self, onRelease = std::move(onRelease)](const eng::TouchEvent& event) {
+                       const auto group = self->lock();
+                       if (event.phase == eng::TouchPhase::Ended && group && group->hitTest(event.pos)) {
+                           onRelease();
+                       }
+                       return true;
+                   });
     *self = button;
     button->setPosition(formRight - greyButtonWidth, top);
     screen.insert(button);
+}
+
+void FormScreenState::closeForm() {
+    if (const auto shown = form.lock()) {
+        shown->removeSelf();
+    }
+    submit->remove();
 }
 
 std::string returnTarget() {

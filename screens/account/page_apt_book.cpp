@@ -41,15 +41,11 @@ constexpr eng::Color panelFill{255, 255, 255, 255};
 constexpr eng::Color panelBorder{222, 213, 200, 255};
 constexpr float messageGap{14};
 
-struct BookScreen {
-    estate::ScreenTicket ticket;
+// Its form group is the guest form or the logged-in panel; its request is the reservation.
+struct BookScreen : FormScreenState {
+    std::weak_ptr<eng::Group> screen;
     eng::HttpRequestRef refresh;
-    eng::HttpRequestRef reservation;
-    std::weak_ptr<eng::Group> form; // the guest form or the logged-in panel
     GuestForm guest;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
 };
 using StateRef = std::shared_ptr<BookScreen>;
 
@@ -106,10 +102,7 @@ float drawClientPanel(eng::Group& panel) {
 
 void booked(BookScreen& state, const ReservationOutcome& outcome) {
     state.message->setText(ctx().label("mobileMsg_reservationCreated"));
-    if (const auto form = state.form.lock()) {
-        form->removeSelf();
-    }
-    state.submit->remove();
+    state.closeForm();
     const std::string address = reservationAreaToOpen(outcome.address, ctx().reservationAreaUrl);
     stashTimer("bookOpenBrowser", openBrowserMs,
                [address] { eng::Engine::current().device().openUrl(address); });
@@ -138,23 +131,23 @@ void reservationAnswered(BookScreen& state, const std::string& answer) {
     }
 }
 
-void sendReservation(const StateRef& state, const std::vector<FormField>& fields) {
+void sendReservation(eng::Scope& scope, const StateRef& state, const std::vector<FormField>& fields) {
     std::weak_ptr<BookScreen> weak = state;
-    state->reservation = sendFrameRequest(
+    state->request = sendFrameRequest(
         eng::Engine::current().http(), ctx().requestHost, reservationPage, "POST", PageEffect::Changes,
-        fields, [weak](const eng::HttpResponse& response) {
+        fields,
+        [weak](const eng::HttpResponse& response) {
             if (!frameAnswerOk(response, [](const std::string& line) { eng::console(line); })) {
                 return; // the loading indicator stays in the button's place
             }
-            const auto self = weak.lock();
-            if (!self || ctx().currPageType != screenType) {
-                return;
+            if (const auto self = weak.lock()) {
+                reservationAnswered(*self, response.text);
             }
-            reservationAnswered(*self, response.text);
-        });
+        },
+        scope);
 }
 
-void pressBook(const std::weak_ptr<BookScreen>& weak) {
+void pressBook(eng::Scope& scope, const std::weak_ptr<BookScreen>& weak) {
     const auto state = weak.lock();
     if (!state) {
         return;
@@ -171,10 +164,10 @@ void pressBook(const std::weak_ptr<BookScreen>& weak) {
         fields.insert(fields.end(), guest.begin(), guest.end());
     }
     state->submit->showLoading();
-    sendReservation(state, fields);
+    sendReservation(scope, state, fields);
 }
 
-void drawForm(const StateRef& state, eng::Group& screen) {
+void drawForm(eng::Scope& scope, const StateRef& state, eng::Group& screen) {
     std::weak_ptr<BookScreen> weak = state;
     auto form = eng::Group::create();
     form->name = "bookingForm";
@@ -193,12 +186,12 @@ void drawForm(const StateRef& state, eng::Group& screen) {
         addGuestChecks(state->check, state->guest);
     }
     state->message = createMessageLine(screen, bottom + messageGap, submitAreaTop - messageButtonGap);
-    state->submit.emplace(screen, "BOOK NOW!", [weak] { pressBook(weak); });
+    state->submit.emplace(screen, "BOOK NOW!", scope.guard([&scope, weak] { pressBook(scope, weak); }));
     state->submit->showButton();
 }
 
-void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
-    const auto screen = state->ticket.group.lock();
+void refreshed(eng::Scope& scope, const StateRef& state, const std::optional<eng::XmlNode>& root) {
+    const auto screen = state->screen.lock();
     if (!screen) {
         return;
     }
@@ -218,7 +211,7 @@ void refreshed(const StateRef& state, const std::optional<eng::XmlNode>& root) {
         state->message->setText("Not Available");
         return;
     }
-    drawForm(state, *screen);
+    drawForm(scope, state, *screen);
 }
 
 } // namespace
@@ -237,28 +230,23 @@ std::vector<FormField> clientFields(const ClConfig& config) {
     return {{"client_id", config.clId}, {"client_contact_email", config.clDett.email.value_or("")}};
 }
 
-eng::GroupRef create() {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
+eng::GroupRef create(eng::Scope& scope) {
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen);
-    getLastSearchDates(*screen);
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<BookScreen>());
-    state->ticket = estate::ticketOfScreenBeingBuilt();
+    auto state = scope.keep(std::make_shared<BookScreen>());
+    state->screen = screen;
     std::weak_ptr<BookScreen> weak = state;
-    // No owner: a transport error is written to the console even after the user has left.
-    state->refresh =
-        estate::sendEstateRequest(estate::Variant::Plain, *screen,
-                                  [weak, ticket = state->ticket](const eng::HttpResponse& response) {
-                                      const estate::Received received =
-                                          estate::receiveEstateAnswer(response, ticket);
-                                      const auto self = weak.lock();
-                                      if (received.forScreen && self) {
-                                          refreshed(self, received.root);
-                                      }
-                                  },
-                                  {});
+    state->refresh = estate::sendEstateRequest(
+        estate::Variant::Plain, *screen,
+        [&scope, weak](const eng::HttpResponse& response) {
+            const estate::Received received = estate::receiveEstateAnswer(response);
+            const auto self = weak.lock();
+            if (received.forScreen && self) {
+                refreshed(scope, self, received.root);
+            }
+        },
+        scope);
     return screen;
 }
 

@@ -2,6 +2,7 @@
 #include "app/app_context.h"
 #include "app/request_frame.h"
 #include "engine/display/group.h"
+#include "engine/scene/scope.h"
 
 #include <vector>
 
@@ -21,6 +22,6 @@ std::vector<FormField> stayFields(const ClConfig& config);
 // A logged-in client's: client_id, client_contact_email (an absent e-mail is sent empty).
 std::vector<FormField> clientFields(const ClConfig& config);
 
-eng::GroupRef create();
+eng::GroupRef create(eng::Scope& scope);
 
 } // namespace app::page_apt_book

@@ -22,17 +22,12 @@ using namespace account;
 constexpr float greyButtonGap{20};
 constexpr float firstRowGap{68};
 constexpr float rowDistance{50}; // the login rows stand 50 units apart
-constexpr float messageGap{30};
 
 // The screen's own state, living as long as the screen's drawing.
-struct LoginScreen {
-    std::weak_ptr<eng::Group> form; // grey button, captions and fields: removed once logged in
+// Its form group holds the grey button, captions and fields: removed once logged in.
+struct LoginScreen : FormScreenState {
     FormRow username;
     FormRow password;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
-    eng::HttpRequestRef request;
 };
 using StateRef = std::shared_ptr<LoginScreen>;
 
@@ -41,7 +36,8 @@ void toPasswordRecovery() {
 }
 
 // The grey button and the two rows; returns the lower edge of the password row.
-float drawForm(LoginScreen& state, eng::Group& form, float top, const std::weak_ptr<LoginScreen>& weak) {
+float drawForm(const StateRef& state, eng::Group& form, float top) {
+    std::weak_ptr<LoginScreen> weak = state;
     const FormEditCallback formInputCallback = [weak] {
         if (const auto self = weak.lock()) {
             self->check.recheck();
@@ -49,21 +45,18 @@ float drawForm(LoginScreen& state, eng::Group& form, float top, const std::weak_
     };
     drawGreyButton(form, "Forgotten your password?", top + greyButtonGap, toPasswordRecovery);
     const float firstRow = top + greyButtonGap + greyButtonHeight + firstRowGap - rowDistance;
-    state.username = drawFormRow(form, "Username:", "Username", firstRow, formInputCallback);
-    state.password =
+    state->username = drawFormRow(form, "Username:", "Username", firstRow, formInputCallback);
+    state->password =
         drawFormRow(form, "Password:", "Password", firstRow + rowDistance, formInputCallback, {}, true);
-    state.check.required(state.username.checked());
-    state.check.required(state.password.checked());
+    state->check.required(state->username.checked());
+    state->check.required(state->password.checked());
     return firstRow + rowDistance + formFieldHeight();
 }
 
 void loggedIn(LoginScreen& state, ClientLogin login) {
     keepClientLogin(ctx().clConfig, std::move(login));
     state.message->setText(clientGreeting(ctx().clConfig.clDett));
-    if (const auto form = state.form.lock()) {
-        form->removeSelf();
-    }
-    state.submit->remove();
+    state.closeForm();
     standardScreenChange(returnTarget(), eng::Effect::CrossFade, greetingMs);
 }
 
@@ -85,45 +78,26 @@ void answered(LoginScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendLogin(const StateRef& state) {
+void sendLogin(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "login"},
                                         {"client_login", state->username.field->text()},
                                         {"client_pwd", state->password.field->text()}};
-    state->request = sendFormPage(state, loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A return from the recovery screen, or a rebuild here, keeps the screen the user first came from.
     if (app.currPageType != screenType && app.currPageType != "cl_pwdrecovery") {
         app.prevPageType = app.currPageType;
     }
     app.currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates(*screen);
-    const float top = drawFormTitle(*screen, "Login");
-
-    auto state = StateKeeper::keep(*screen, std::make_shared<LoginScreen>());
-    std::weak_ptr<LoginScreen> weak = state;
-    auto form = eng::Group::create();
-    form->name = "loginForm";
-    screen->insert(form);
-    state->form = form;
-    const float formBottom = drawForm(*state, *form, top, weak);
-
-    state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
-    if (!app.clConfig.lastError.empty()) {
-        state->message->setText(app.clConfig.lastError);
-        app.clConfig.lastError.clear(); // shown once
-    }
-    state->submit.emplace(*screen, "Login", [weak] { submitIfValid(weak, sendLogin); });
-    state->submit->showButton();
-    return screen;
+    return buildFormScreen<LoginScreen>(
+        scope, {.title = "Login", .formName = "loginForm", .submitCaption = "Login", .showsLastError = true},
+        drawForm, sendLogin);
 }
 
 } // namespace app::page_cl_login

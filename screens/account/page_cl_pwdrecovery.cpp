@@ -21,15 +21,10 @@ using namespace account;
 
 constexpr float greyButtonGap{20};
 constexpr float rowGap{22};
-constexpr float messageGap{30};
 
-struct RecoveryScreen {
-    std::weak_ptr<eng::Group> form; // grey button, caption and field: removed once mailed
+// Its form group holds the grey button, caption and field: removed once mailed.
+struct RecoveryScreen : FormScreenState {
     FormRow email;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
-    eng::HttpRequestRef request;
 };
 using StateRef = std::shared_ptr<RecoveryScreen>;
 
@@ -39,8 +34,8 @@ void toLogin(double delayMs) {
     standardScreenChange(page_cl_login::screenType, eng::Effect::CrossFade, delayMs);
 }
 
-float drawForm(RecoveryScreen& state, eng::Group& form, float top,
-               const std::weak_ptr<RecoveryScreen>& weak) {
+float drawForm(const StateRef& state, eng::Group& form, float top) {
+    std::weak_ptr<RecoveryScreen> weak = state;
     const FormEditCallback formInputCallback = [weak] {
         if (const auto self = weak.lock()) {
             self->check.recheck();
@@ -48,19 +43,16 @@ float drawForm(RecoveryScreen& state, eng::Group& form, float top,
     };
     drawGreyButton(form, "Go to Login", top + greyButtonGap, [] { toLogin(0); });
     const float row = top + greyButtonGap + greyButtonHeight + rowGap;
-    state.email = drawFormRow(form, "E-mail:", "E-mail", row, formInputCallback);
-    state.check.required(state.email.checked());
-    state.check.emailFormat(state.email.checked());
+    state->email = drawFormRow(form, "E-mail:", "E-mail", row, formInputCallback);
+    state->check.required(state->email.checked());
+    state->check.emailFormat(state->email.checked());
     return row + formFieldHeight();
 }
 
 void answered(RecoveryScreen& state, const std::string& answer) {
     if (account::recoveryMailed(answer)) {
         state.message->setText(mailedText);
-        if (const auto form = state.form.lock()) {
-            form->removeSelf();
-        }
-        state.submit->remove();
+        state.closeForm();
         toLogin(returnToLoginMs);
         return;
     }
@@ -77,40 +69,24 @@ void answered(RecoveryScreen& state, const std::string& answer) {
     state.submit->showButton();
 }
 
-void sendRecovery(const StateRef& state) {
+void sendRecovery(eng::Scope& scope, const StateRef& state) {
     const std::vector<FormField> fields{{"lang", std::to_string(ctx().clConfig.langId)},
                                         {"action", "recover"},
                                         {"recovery_login", state->email.field->text()}};
-    state->request = sendFormPage(state, page_cl_login::loginPage, screenType, fields, answered);
+    state->request = sendFormPage(scope, state, page_cl_login::loginPage, fields, answered);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     app.currPageType = screenType; // prevPageType stays: the back button leads where the login's does
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates(*screen);
-    const float top = drawFormTitle(*screen, "Password recovery");
-
-    auto state = StateKeeper::keep(*screen, std::make_shared<RecoveryScreen>());
-    std::weak_ptr<RecoveryScreen> weak = state;
-    auto form = eng::Group::create();
-    form->name = "recoveryForm";
-    screen->insert(form);
-    state->form = form;
-    const float formBottom = drawForm(*state, *form, top, weak);
-
-    state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
-    if (!app.clConfig.lastError.empty()) {
-        state->message->setText(app.clConfig.lastError);
-        app.clConfig.lastError.clear();
-    }
-    state->submit.emplace(*screen, "Send", [weak] { submitIfValid(weak, sendRecovery); });
-    state->submit->showButton();
-    return screen;
+    return buildFormScreen<RecoveryScreen>(scope,
+                                           {.title = "Password recovery",
+                                            .formName = "recoveryForm",
+                                            .submitCaption = "Send",
+                                            .showsLastError = true},
+                                           drawForm, sendRecovery);
 }
 
 } // namespace app::page_cl_pwdrecovery

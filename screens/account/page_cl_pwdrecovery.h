@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/group.h"
+#include "engine/scene/scope.h"
 
 // The password recovery screen: the e-mail address of an account sent to the service's login page, which
 // mails the client; fixed English texts tell what the service answered.
@@ -13,6 +14,6 @@ inline constexpr const char* notExistText = "No user i registered with this E-ma
 inline constexpr const char* mailErrorText =
     "An error occured while sending the e-mail.\nPlease try again later.";
 
-eng::GroupRef create();
+eng::GroupRef create(eng::Scope& scope);
 
 } // namespace app::page_cl_pwdrecovery

@@ -25,14 +25,10 @@ constexpr float checkBoxGap{20}; // between the call-back caption's end and its 
 constexpr float callBackCaptionMaxWidth{formRight - captionLeft - checkBoxGap - checkBoxSize};
 constexpr float messageGap{22};
 
-struct ContactScreen {
-    std::weak_ptr<eng::Group> form; // the rows and the check box: removed once answered
+// Its form group holds the rows and the check box: removed once answered.
+struct ContactScreen : FormScreenState {
     GuestForm guest;
     CheckBoxRef callBack;
-    FormCheck check;
-    MessageLineRef message;
-    std::optional<SubmitArea> submit;
-    eng::HttpRequestRef request;
 };
 using StateRef = std::shared_ptr<ContactScreen>;
 
@@ -68,17 +64,14 @@ void answered(ContactScreen& state, bool accepted) {
     if (accepted) {
         ctx().clConfig.selectedEstates.clear(); // the header shows the new count from the next screen on
     }
-    if (const auto form = state.form.lock()) {
-        form->removeSelf();
-    }
-    state.submit->remove();
+    state.closeForm();
     // With the button gone, the message may take the space down to the foot of the screen.
     state.message->setAreaBottom(eng::canvasHeight - messageButtonGap);
     state.message->setText(accepted ? receivedText : failedText);
     standardScreenChange(returnTarget(), eng::Effect::CrossFade, returnMs);
 }
 
-void sendContact(const StateRef& state) {
+void sendContact(eng::Scope& scope, const StateRef& state) {
     std::vector<FormField> fields = searchFields(ctx().clConfig);
     const std::vector<FormField> guest = guestFields(state->guest);
     fields.insert(fields.end(), guest.begin(), guest.end());
@@ -86,16 +79,16 @@ void sendContact(const StateRef& state) {
         fields.push_back({"special_request", callBackRequest});
     }
     std::weak_ptr<ContactScreen> weak = state;
-    state->request = sendFrameRequest(eng::Engine::current().http(), ctx().requestHost, contactPage, "POST",
-                                      PageEffect::Changes, fields, [weak](const eng::HttpResponse& response) {
-                                          const bool delivered = frameAnswerOk(
-                                              response, [](const std::string& line) { eng::console(line); });
-                                          const auto self = weak.lock();
-                                          if (!self || ctx().currPageType != screenType) {
-                                              return; // the user has left
-                                          }
-                                          answered(*self, delivered && contactAccepted(response.text));
-                                      });
+    state->request = sendFrameRequest(
+        eng::Engine::current().http(), ctx().requestHost, contactPage, "POST", PageEffect::Changes, fields,
+        [weak](const eng::HttpResponse& response) {
+            const bool delivered =
+                frameAnswerOk(response, [](const std::string& line) { eng::console(line); });
+            if (const auto self = weak.lock()) {
+                answered(*self, delivered && contactAccepted(response.text));
+            }
+        },
+        scope);
 }
 
 } // namespace
@@ -111,31 +104,21 @@ std::vector<FormField> searchFields(const ClConfig& config) {
             {"numPers_childMin", "0"}};
 }
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     AppContext& app = ctx();
     // A rebuild in place (a language switch) keeps the screen the user came from.
     if (app.currPageType != screenType) {
         app.prevPageType = app.currPageType;
     }
     app.currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
-    getLastSearchDates(*screen);
-    const float top = drawFormTitle(*screen, "Contact us", "Fill the form below");
-
-    auto state = StateKeeper::keep(*screen, std::make_shared<ContactScreen>());
-    std::weak_ptr<ContactScreen> weak = state;
-    auto form = eng::Group::create();
-    form->name = "contactForm";
-    screen->insert(form);
-    state->form = form;
-    const float formBottom = drawForm(state, *form, top + formGap);
-
-    state->message = createMessageLine(*screen, formBottom + messageGap, submitAreaTop - messageButtonGap);
-    state->submit.emplace(*screen, "Submit", [weak] { submitIfValid(weak, sendContact); });
-    state->submit->showButton();
-    return screen;
+    return buildFormScreen<ContactScreen>(scope,
+                                          {.title = "Contact us",
+                                           .subtitle = "Fill the form below",
+                                           .formName = "contactForm",
+                                           .formGap = formGap,
+                                           .messageGap = messageGap,
+                                           .submitCaption = "Submit"},
+                                          drawForm, sendContact);
 }
 
 } // namespace app::page_contactus

@@ -2,6 +2,7 @@
 #include "app/app_context.h"
 #include "app/request_frame.h"
 #include "engine/display/group.h"
+#include "engine/scene/scope.h"
 
 #include <vector>
 
@@ -21,6 +22,6 @@ inline constexpr const char* failedText = "There was an error on sending your ma
 // favourites joined by "|"), dtS, dtE, numPers_adult, numPers_childOver, numPers_childMin.
 std::vector<FormField> searchFields(const ClConfig& config);
 
-eng::GroupRef create();
+eng::GroupRef create(eng::Scope& scope);
 
 } // namespace app::page_contactus

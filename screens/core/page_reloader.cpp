@@ -7,7 +7,7 @@
 
 namespace app::page_reloader {
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope&) {
     eng::GroupRef screen = newScreenGroup();
     auto background = eng::Image::create("img_bg_main.png", 722, 962);
     background->setAnchor(0.5f, 0.5f);

@@ -29,7 +29,7 @@ void offerExit() {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "splash";
     eng::GroupRef screen = newScreenGroup();
     drawArtwork(*screen);
@@ -53,7 +53,7 @@ eng::GroupRef create() {
             ctx().currPageType = "init_search";
             runPassWithRetry(shown);
         },
-        screen);
+        scope);
     return screen;
 }
 

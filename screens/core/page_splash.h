@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/display/group.h"
+#include "engine/scene/scope.h"
 
 // The first screen of every run: the splash artwork, the blocking connectivity check, then the first
 // style-and-label pass, which ends on the search form.
 namespace app::page_splash {
 
-eng::GroupRef create();
+eng::GroupRef create(eng::Scope& scope);
 
 // The artwork's pictures.
 inline constexpr const char* backgroundPicture = "img_splash_bg.png";

@@ -44,15 +44,14 @@ float stripSlotLeft(std::size_t index, std::size_t count) {
     return (eng::canvasWidth - rowWidth) / 2 + static_cast<float>(index) * (slotWidth + stripSlotGap);
 }
 
-PhotoStrip::PhotoStrip(Passkey, eng::Group& screen, std::string estateId, estate::ScreenTicket ticket,
-                       float top)
-    : estateId_{std::move(estateId)}, ticket_{std::move(ticket)}, top_{top} {
+PhotoStrip::PhotoStrip(Passkey, eng::Group& screen, std::string estateId, eng::Scope& scope, float top)
+    : estateId_{std::move(estateId)}, scope_{scope}, top_{top} {
     screen_ = std::static_pointer_cast<eng::Group>(screen.shared_from_this());
 }
 
 std::shared_ptr<PhotoStrip> PhotoStrip::create(eng::Group& screen, const std::vector<estate::Photo>& photos,
-                                               std::string estateId, estate::ScreenTicket ticket, float top) {
-    auto strip = std::make_shared<PhotoStrip>(Passkey{}, screen, std::move(estateId), std::move(ticket), top);
+                                               std::string estateId, eng::Scope& scope, float top) {
+    auto strip = std::make_shared<PhotoStrip>(Passkey{}, screen, std::move(estateId), scope, top);
     const std::size_t count = std::min(photos.size(), stripSlots);
     for (std::size_t i = 0; i < count; ++i) {
         Slot slot;
@@ -115,7 +114,7 @@ void PhotoStrip::fetchFrom(std::size_t index) {
                 self->arrived(index, result);
             }
         },
-        weak);
+        scope_);
 }
 
 void PhotoStrip::arrived(std::size_t index, const eng::DownloadResult& result) {
@@ -123,7 +122,7 @@ void PhotoStrip::arrived(std::size_t index, const eng::DownloadResult& result) {
     if (!pictureArrived(result)) {
         return; // the slot keeps turning
     }
-    if (!estate::stillShown(ticket_) || index >= slots_.size()) {
+    if (index >= slots_.size()) {
         return;
     }
     show(slots_[index], result.fileName);

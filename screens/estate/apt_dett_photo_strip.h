@@ -24,12 +24,13 @@ class PhotoStrip : public std::enable_shared_from_this<PhotoStrip> {
     struct Passkey {};
 
 public:
-    PhotoStrip(Passkey, eng::Group& screen, std::string estateId, estate::ScreenTicket ticket, float top);
+    PhotoStrip(Passkey, eng::Group& screen, std::string estateId, eng::Scope& scope, float top);
     // Draws the slots (the first three photos, no more) with their turning loading images into the screen.
     static std::shared_ptr<PhotoStrip> create(eng::Group& screen, const std::vector<estate::Photo>& photos,
-                                              std::string estateId, estate::ScreenTicket ticket, float top);
+                                              std::string estateId, eng::Scope& scope, float top);
 
-    // Starts the walk at slot 1: one download at a time; a failure stops it; so does leaving the screen.
+    // Starts the walk at slot 1: one download at a time; a failure stops it; so does leaving the screen (the
+    // downloads are the screen scope's).
     void start();
 
     std::size_t slotCount() const { return slots_.size(); }
@@ -53,7 +54,7 @@ private:
 
     std::weak_ptr<eng::Group> screen_;
     std::string estateId_;
-    estate::ScreenTicket ticket_;
+    eng::Scope& scope_; // the screen's, which owns the downloads and outlives the strip
     float top_{0};
     std::vector<Slot> slots_;
     eng::HttpRequestRef download_;

@@ -9,11 +9,8 @@
 namespace app::estate_ui {
 
 eng::GroupRef newTabScreen(const char* type) {
-    ctx().currPageType = type;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
+    eng::GroupRef screen = newScreenWithHeader(type);
     getBackBtn(*screen);
-    getLastSearchDates(*screen);
     getAptAddToFav(*screen, AddToFavSize::Large); // it lies on the date strip, so after it
     return screen;
 }

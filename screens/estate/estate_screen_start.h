@@ -1,6 +1,5 @@
 #pragma once
 #include "app/estate_request.h"
-#include "app/state_keeper.h"
 #include "engine/display/group.h"
 #include "engine/net/http_client.h"
 
@@ -15,30 +14,29 @@ namespace app::estate_ui {
 // add-to-favourites control on it.
 eng::GroupRef newTabScreen(const char* type);
 
-// What an estate screen that draws the service's answer holds: the ticket of the screen that sent the
-// request, the group it draws into, and the request while in flight.
+// What an estate screen that draws the service's answer holds: its scope (which keeps this state, so it is
+// there whenever the state is), the group it draws into, and the request while in flight.
 struct AnswerScreenState {
-    estate::ScreenTicket ticket;
+    eng::Scope* scope{nullptr};
     std::weak_ptr<eng::Group> screen;
     eng::HttpRequestRef request;
 };
 
-// Keeps a new State (an AnswerScreenState) for the screen, in a StateKeeper, and sends the estate request of
-// the variant for it. An answer that the receiving steps give to the screen (see
-// estate::receiveEstateAnswer) reaches onAnswer; one after the screen has gone reaches nothing.
+// Keeps a new State (an AnswerScreenState) in the screen's scope and sends the estate request of the variant
+// for it, owned by the scope. An answer that the receiving steps give to the screen (see
+// estate::receiveEstateAnswer) reaches onAnswer; once the screen is left nothing runs.
 template <class State>
-void requestEstateAnswer(const eng::GroupRef& screen, estate::Variant variant,
-                         void (*onAnswer)(State& state, const estate::Received& received)) {
-    auto state = StateKeeper::keep(*screen, std::make_shared<State>());
-    state->ticket = estate::ticketOfScreenBeingBuilt();
+std::shared_ptr<State> requestEstateAnswer(eng::Scope& scope, const eng::GroupRef& screen,
+                                           estate::Variant variant,
+                                           void (*onAnswer)(State& state, const estate::Received& received)) {
+    auto state = scope.keep(std::make_shared<State>());
+    state->scope = &scope;
     state->screen = screen;
     std::weak_ptr<State> weak = state;
-    // No owner: a transport error is written to the console even after the user has left; the answer itself
-    // reaches the screen only while it is shown.
     state->request = estate::sendEstateRequest(
         variant, *screen,
-        [weak, onAnswer, ticket = state->ticket](const eng::HttpResponse& response) {
-            const estate::Received received = estate::receiveEstateAnswer(response, ticket);
+        [weak, onAnswer](const eng::HttpResponse& response) {
+            const estate::Received received = estate::receiveEstateAnswer(response);
             const auto self = weak.lock();
             if (!self) {
                 return;
@@ -48,7 +46,8 @@ void requestEstateAnswer(const eng::GroupRef& screen, estate::Variant variant,
                 onAnswer(*self, received);
             }
         },
-        {});
+        scope);
+    return state;
 }
 
 } // namespace app::estate_ui

@@ -21,14 +21,13 @@ std::optional<std::vector<GalleryPhoto>> galleryPlan(const std::vector<estate::P
     return plan;
 }
 
-GalleryDownloads::GalleryDownloads(Passkey, std::vector<GalleryPhoto> photos, estate::ScreenTicket ticket,
+GalleryDownloads::GalleryDownloads(Passkey, std::vector<GalleryPhoto> photos, eng::Scope& scope,
                                    AllArrived done)
-    : photos_{std::move(photos)}, ticket_{std::move(ticket)}, done_{std::move(done)} {}
+    : photos_{std::move(photos)}, scope_{scope}, done_{std::move(done)} {}
 
 std::shared_ptr<GalleryDownloads> GalleryDownloads::create(std::vector<GalleryPhoto> photos,
-                                                           estate::ScreenTicket ticket, AllArrived done) {
-    return std::make_shared<GalleryDownloads>(Passkey{}, std::move(photos), std::move(ticket),
-                                              std::move(done));
+                                                           eng::Scope& scope, AllArrived done) {
+    return std::make_shared<GalleryDownloads>(Passkey{}, std::move(photos), scope, std::move(done));
 }
 
 GalleryDownloads::~GalleryDownloads() {
@@ -57,7 +56,7 @@ void GalleryDownloads::fetch(std::size_t index) {
                 self->ended(index, result);
             }
         },
-        weak);
+        scope_);
 }
 
 void GalleryDownloads::ended(std::size_t index, const eng::DownloadResult& result) {
@@ -66,7 +65,7 @@ void GalleryDownloads::ended(std::size_t index, const eng::DownloadResult& resul
         stopped_ = true;
         return;
     }
-    if (!estate::stillShown(ticket_) || index >= photos_.size()) {
+    if (index >= photos_.size()) {
         stopped_ = true;
         return;
     }

@@ -28,17 +28,17 @@ std::optional<std::vector<GalleryPhoto>> galleryPlan(const std::vector<estate::P
                                                      std::string_view estateId);
 
 // The walk: "Downloading: " + address, then the download; a failure writes "Network error - download failed"
-// and stops it; an arrival for a screen no longer shown stops it; after the last photo `allArrived` gets the
-// local file names in order. One download at a time.
+// and stops it; after the last photo `allArrived` gets the local file names in order. One download at a time,
+// each owned by the screen's scope, so the walk ends when the screen is left.
 class GalleryDownloads : public std::enable_shared_from_this<GalleryDownloads> {
     struct Passkey {};
 
 public:
     using AllArrived = std::function<void(const std::vector<std::string>& fileNames)>;
 
-    GalleryDownloads(Passkey, std::vector<GalleryPhoto> photos, estate::ScreenTicket ticket, AllArrived done);
-    static std::shared_ptr<GalleryDownloads> create(std::vector<GalleryPhoto> photos,
-                                                    estate::ScreenTicket ticket, AllArrived done);
+    GalleryDownloads(Passkey, std::vector<GalleryPhoto> photos, eng::Scope& scope, AllArrived done);
+    static std::shared_ptr<GalleryDownloads> create(std::vector<GalleryPhoto> photos, eng::Scope& scope,
+                                                    AllArrived done);
     // A download under way when the screen goes is dropped with it.
     ~GalleryDownloads();
     GalleryDownloads(const GalleryDownloads&) = delete;
@@ -54,7 +54,7 @@ private:
     void ended(std::size_t index, const eng::DownloadResult& result);
 
     std::vector<GalleryPhoto> photos_;
-    estate::ScreenTicket ticket_;
+    eng::Scope& scope_; // the screen's, which outlives this walk
     AllArrived done_;
     std::vector<std::string> arrived_;
     eng::HttpRequestRef download_;

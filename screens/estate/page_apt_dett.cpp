@@ -22,7 +22,7 @@ constexpr float stripTop{aptHeaderBottom + 8};
 constexpr float stripCentreY{stripTop + estate::thumbnailHeight / 2.0f};
 constexpr float priceBoxTop{stripTop + estate::thumbnailHeight + 7};
 
-// The screen's own state, living as long as the screen's drawing (held by its keeper).
+// The screen's own state, kept by its scope.
 struct DetailScreen : AnswerScreenState {
     std::shared_ptr<PhotoStrip> strip;
 };
@@ -39,7 +39,7 @@ void drawAnswer(DetailScreen& state, const eng::XmlNode& root) {
 
     const estate::EstateRecord record = estate::currentEstate();
     state.strip = PhotoStrip::create(*screen, estate::readPhotoList(ctx().clConfig.currEstateGallery),
-                                     record.estateId, state.ticket, stripTop);
+                                     record.estateId, *state.scope, stripTop);
     state.strip->start();
 
     drawPriceBox(*screen, priceBoxRows(estate::readStayQuote(root.child(estate::stayQuotePosition))),
@@ -59,14 +59,11 @@ void answered(DetailScreen& state, const estate::Received& received) {
 
 } // namespace
 
-eng::GroupRef create() {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
+eng::GroupRef create(eng::Scope& scope) {
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen, "lista_search", eng::Effect::Flip);
-    getLastSearchDates(*screen);
     getAptAddToFav(*screen, AddToFavSize::Small);
-    requestEstateAnswer<DetailScreen>(screen, estate::Variant::Plain, answered);
+    requestEstateAnswer<DetailScreen>(scope, screen, estate::Variant::Plain, answered);
     return screen;
 }
 

@@ -14,7 +14,7 @@ using namespace estate_ui;
 
 constexpr const char* screenType = "apt_extrainfo";
 
-// The screen's own state, living as long as the screen's drawing (held by its keeper).
+// The screen's own state, kept by its scope.
 struct ExtraInfoScreen : AnswerScreenState {};
 
 ExtraInfoContent readContent(const eng::XmlNode& root) {
@@ -48,9 +48,9 @@ void answered(ExtraInfoScreen& state, const estate::Received& received) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     eng::GroupRef screen = newTabScreen(screenType);
-    requestEstateAnswer<ExtraInfoScreen>(screen, estate::Variant::Plain, answered);
+    requestEstateAnswer<ExtraInfoScreen>(scope, screen, estate::Variant::Plain, answered);
     return screen;
 }
 

@@ -6,7 +6,6 @@
 #include "app/header.h"
 #include "app/navigation.h"
 #include "app/screen_parts.h"
-#include "app/state_keeper.h"
 #include "engine/widgets/swipe_view.h"
 #include "screens/estate/gallery_downloads.h"
 #include "screens/estate/gallery_placeholder.h"
@@ -18,7 +17,7 @@ using namespace estate_ui;
 
 constexpr const char* screenType = "apt_gallery";
 
-// The screen's own state, living as long as the screen's drawing (held by its keeper).
+// The screen's own state, kept by its scope.
 struct GalleryScreen {
     std::weak_ptr<eng::Group> screen;
     eng::XmlNode currGallery;
@@ -38,7 +37,7 @@ void openSwipeView(GalleryScreen& state, const std::vector<std::string>& fileNam
     screen->insert(eng::SwipeView::create(std::move(options)));
 }
 
-void startDownloads(const std::shared_ptr<GalleryScreen>& state, eng::Group& screen,
+void startDownloads(eng::Scope& scope, const std::shared_ptr<GalleryScreen>& state, eng::Group& screen,
                     const std::string& estateId) {
     const std::vector<estate::Photo> photos = estate::readPhotoList(state->currGallery);
     if (photos.empty()) {
@@ -52,29 +51,26 @@ void startDownloads(const std::shared_ptr<GalleryScreen>& state, eng::Group& scr
     }
     state->loading = showGalleryLoading(screen);
     std::weak_ptr<GalleryScreen> weak = state;
-    state->downloads = GalleryDownloads::create(std::move(*plan), estate::ticketOfScreenBeingBuilt(),
-                                                [weak](const std::vector<std::string>& fileNames) {
-                                                    if (const auto self = weak.lock()) {
-                                                        openSwipeView(*self, fileNames);
-                                                    }
-                                                });
+    state->downloads =
+        GalleryDownloads::create(std::move(*plan), scope, [weak](const std::vector<std::string>& fileNames) {
+            if (const auto self = weak.lock()) {
+                openSwipeView(*self, fileNames);
+            }
+        });
     state->downloads->start();
 }
 
 } // namespace
 
-eng::GroupRef create() {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+eng::GroupRef create(eng::Scope& scope) {
+    eng::GroupRef screen = newScreenWithHeader(screenType);
     getBackBtn(*screen);
     getAptHeader(*screen);
 
-    auto state = StateKeeper::keep(*screen, std::make_shared<GalleryScreen>());
+    auto state = scope.keep(std::make_shared<GalleryScreen>());
     state->screen = screen;
     state->currGallery = ctx().clConfig.currEstateGallery;
-    startDownloads(state, *screen, estate::currentEstate().estateId);
+    startDownloads(scope, state, *screen, estate::currentEstate().estateId);
     return screen;
 }
 

@@ -13,7 +13,7 @@ using namespace estate_ui;
 
 constexpr const char* screenType = "apt_guestbook";
 
-// The screen's own state, living as long as the screen's drawing (held by its keeper).
+// The screen's own state, kept by its scope.
 struct GuestbookScreen : AnswerScreenState {};
 
 void drawAnswer(GuestbookScreen& state, const std::vector<estate::GuestbookEntry>& currGuestbook) {
@@ -33,9 +33,9 @@ void answered(GuestbookScreen& state, const estate::Received& received) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     eng::GroupRef screen = newTabScreen(screenType);
-    requestEstateAnswer<GuestbookScreen>(screen, estate::Variant::Guestbook, answered);
+    requestEstateAnswer<GuestbookScreen>(scope, screen, estate::Variant::Guestbook, answered);
     return screen;
 }
 

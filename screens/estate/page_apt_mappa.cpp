@@ -62,7 +62,7 @@ void drawMap(eng::Group& screen) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope&) {
     eng::GroupRef screen = newTabScreen(screenType);
     getAptHeader(*screen);
     drawMap(*screen);

@@ -16,8 +16,8 @@ constexpr const char* screenType = "apt_price";
 // Room under the last row, so it does not end flush with the area's edge.
 constexpr float bottomRoom{16};
 
-// The screen's own state, living as long as the screen's drawing (held by its keeper). The lists of the
-// answer live as long as the drawing made from them.
+// The screen's own state, kept by its scope. The lists of the answer live as long as the drawing made from
+// them.
 struct PriceScreen : AnswerScreenState {
     PriceLists lists;
 };
@@ -44,9 +44,9 @@ void answered(PriceScreen& state, const estate::Received& received) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     eng::GroupRef screen = newTabScreen(screenType);
-    requestEstateAnswer<PriceScreen>(screen, estate::Variant::Price, answered);
+    requestEstateAnswer<PriceScreen>(scope, screen, estate::Variant::Price, answered);
     return screen;
 }
 

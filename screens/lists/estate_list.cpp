@@ -38,14 +38,15 @@ bool movedBeyondTap(const eng::TouchEvent& event) {
            std::fabs(event.pos.y - event.start.y) > tapSlop;
 }
 
-EstateList::EstateList(RowLayout layout, Hooks hooks) : layout_{layout}, hooks_{std::move(hooks)} {}
+EstateList::EstateList(RowLayout layout, Hooks hooks, eng::Scope& scope)
+    : layout_{layout}, hooks_{std::move(hooks)}, scope_{scope} {}
 
 std::shared_ptr<EstateList> EstateList::create(const eng::GroupRef& screen, RowLayout layout, Hooks hooks,
-                                               std::shared_ptr<void> keepAlive) {
+                                               eng::Scope& scope) {
     struct Made final : EstateList {
-        Made(RowLayout l, Hooks h) : EstateList{l, std::move(h)} {}
+        Made(RowLayout l, Hooks h, eng::Scope& s) : EstateList{l, std::move(h), s} {}
     };
-    std::shared_ptr<EstateList> list = std::make_shared<Made>(layout, std::move(hooks));
+    std::shared_ptr<EstateList> list = std::make_shared<Made>(layout, std::move(hooks), scope);
     std::weak_ptr<EstateList> weak = list;
     list->screen_ = screen;
 
@@ -53,11 +54,11 @@ std::shared_ptr<EstateList> EstateList::create(const eng::GroupRef& screen, RowL
     options.width = eng::canvasWidth;
     options.height = eng::canvasHeight;
     options.mask = listWindow;
-    options.onRest = [weak, keepAlive = std::move(keepAlive)](float y) {
+    options.onRest = scope.guard([weak](float y) {
         if (auto self = weak.lock()) {
             self->listScrolled(y);
         }
-    };
+    });
     auto view = eng::ScrollView::create(std::move(options));
     list->scrollView_ = view;
     screen->insert(view);
@@ -92,7 +93,7 @@ void EstateList::loadList(const std::vector<FormField>& fields, ListAnswered lis
             }
             listAnswered(response);
         },
-        weak_from_this());
+        scope_);
     if (auto view = scrollView()) {
         view->scrollToTop();
     }
@@ -261,7 +262,7 @@ bool EstateList::startDownload(std::size_t i, float offset) {
                 self->imgLoaded(i, offset, serial, result);
             }
         },
-        weak_from_this());
+        scope_);
     return true;
 }
 

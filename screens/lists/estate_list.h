@@ -50,10 +50,10 @@ public:
         std::function<void(std::size_t i, const EstateEntry& entry, float contentY)> tapAction;
     };
 
-    // Builds the scroll view into the screen. keepAlive (the screen's own state) lives as long as the scroll
-    // view, so the screen's state dies with the screen and nothing holds it past that.
+    // Builds the scroll view into the screen. The list request and the thumbnail downloads are the screen
+    // scope's, and so is the scroll view's rest handler: once the screen is left none of them runs.
     static std::shared_ptr<EstateList> create(const eng::GroupRef& screen, RowLayout layout, Hooks hooks,
-                                              std::shared_ptr<void> keepAlive);
+                                              eng::Scope& scope);
 
     // loadList: the rows go, the request is sent (one, no retry), the list returns to its top and the loading
     // indicator shows. Only the answer to the latest request reaches listAnswered: an older one arriving late
@@ -92,10 +92,11 @@ public:
     ThumbnailWalk& walk() { return walk_; }
 
 private:
-    EstateList(RowLayout layout, Hooks hooks);
+    EstateList(RowLayout layout, Hooks hooks, eng::Scope& scope);
 
     RowLayout layout_;
     Hooks hooks_;
+    eng::Scope& scope_; // the screen's, which keeps the screen's state and so outlives this list
     std::weak_ptr<eng::Group> screen_; // where the loading indicator goes
     std::weak_ptr<eng::ScrollView> scrollView_;
     std::weak_ptr<eng::Text> counter_;

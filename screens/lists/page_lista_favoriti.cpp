@@ -27,7 +27,7 @@ constexpr eng::Vec2 deleteCentre{lists::rowWidth - 26, 26};
 constexpr eng::Vec2 deleteSize{45, 44};
 constexpr eng::Vec2 deletePressedSize{40, 39};
 
-// The screen's own state; it lives as long as the list's scroll view, and so dies with the screen.
+// The screen's own state, kept by its scope.
 struct FavouritesScreen {
     std::weak_ptr<eng::Group> screen;
     lists::EstateListRef list;
@@ -38,11 +38,6 @@ using FavouritesRef = std::shared_ptr<FavouritesScreen>;
 using WeakFavourites = std::weak_ptr<FavouritesScreen>;
 
 void loadFavourites(const FavouritesRef& favourites);
-
-bool stillShown(const FavouritesScreen& favourites) {
-    const auto screen = favourites.screen.lock();
-    return ctx().currPageType == screenType && screen && !screen->removed();
-}
 
 // The title strip with the back button at its left end (once a visit).
 void drawTitleStrip(FavouritesScreen& favourites) {
@@ -73,7 +68,7 @@ void showNoData(FavouritesScreen& favourites) {
 
 void listAnswered(const WeakFavourites& weak, const eng::HttpResponse& response) {
     const auto favourites = weak.lock();
-    if (!favourites || !stillShown(*favourites)) {
+    if (!favourites) {
         return;
     }
     if (response.isError) {
@@ -102,15 +97,9 @@ void drawContactButton(FavouritesScreen& favourites) {
     if (const auto previous = favourites.contactButton.lock()) {
         previous->removeSelf();
     }
-    eng::ImageButton::Options options;
-    options.normal = "img_btn_contatta.png";
-    options.pressed = "img_btn_contatta_hov.png";
-    options.width = contactSize;
-    options.height = contactSize;
-    options.onRelease = [] { standardScreenChange("contactus", eng::Effect::SlideFromBottom); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(contactCentre.x, contactCentre.y);
+    auto button = centredImageButton("img_btn_contatta.png", "img_btn_contatta_hov.png",
+                                     {contactSize, contactSize}, contactCentre,
+                                     [] { standardScreenChange("contactus", eng::Effect::SlideFromBottom); });
     screen->insert(button);
     favourites.contactButton = button;
 }
@@ -137,10 +126,7 @@ void addDeleteButton(const WeakFavourites& weak, eng::Group& row, const std::str
     options.pressedWidth = deletePressedSize.x;
     options.pressedHeight = deletePressedSize.y;
     options.onRelease = [weak, estateId] { removeFavourite(weak, estateId); };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(deleteCentre.x, deleteCentre.y);
-    row.insert(button);
+    row.insert(centredImageButton(std::move(options), deleteCentre));
 }
 
 lists::EstateList::Hooks listHooks(const WeakFavourites& weak) {
@@ -177,19 +163,16 @@ void loadFavourites(const FavouritesRef& favourites) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     if (ctx().currPageType != screenType) {
         ctx().prevPageType = ctx().currPageType;
     }
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+    eng::GroupRef screen = newScreenWithHeader(screenType);
 
-    auto favourites = std::make_shared<FavouritesScreen>();
+    auto favourites = scope.keep(std::make_shared<FavouritesScreen>());
     favourites->screen = screen;
     favourites->list =
-        lists::EstateList::create(screen, lists::RowLayout{30, 330}, listHooks(favourites), favourites);
+        lists::EstateList::create(screen, lists::RowLayout{30, 330}, listHooks(favourites), scope);
 
     if (ctx().clConfig.selectedEstates.empty()) {
         // Nothing to list: back to the search form through the reloader, which fetches the labels afresh.

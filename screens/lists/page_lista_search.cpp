@@ -18,7 +18,7 @@ constexpr const char* screenType = "lista_search";
 constexpr float loadingMessageY = 620;
 constexpr float loadingMessageWidth = 620;
 
-// The screen's own state; it lives as long as the list's scroll view, and so dies with the screen.
+// The screen's own state, kept by its scope.
 struct ResultsScreen {
     std::weak_ptr<eng::Group> screen;
     lists::EstateListRef list;
@@ -28,12 +28,6 @@ using ResultsRef = std::shared_ptr<ResultsScreen>;
 using WeakResults = std::weak_ptr<ResultsScreen>;
 
 void loadResults(const ResultsRef& results);
-
-// Still the screen the user looks at: the global type names it and this very screen is still up.
-bool stillShown(const ResultsScreen& results) {
-    const auto screen = results.screen.lock();
-    return ctx().currPageType == screenType && screen && !screen->removed();
-}
 
 void listEmpty(ResultsScreen& results) {
     results.list->showNoData(noDataText);
@@ -53,7 +47,7 @@ void restorePosition(ResultsScreen& results) {
 
 void listAnswered(const WeakResults& weak, const eng::HttpResponse& response) {
     const auto results = weak.lock();
-    if (!results || !stillShown(*results)) {
+    if (!results) {
         return;
     }
     if (response.isError) {
@@ -136,15 +130,12 @@ void loadResults(const ResultsRef& results) {
 
 } // namespace
 
-eng::GroupRef create() {
-    ctx().currPageType = screenType;
-    eng::GroupRef screen = newScreenGroup();
-    getMainMenu(screen);
-    getLastSearchDates(*screen);
+eng::GroupRef create(eng::Scope& scope) {
+    eng::GroupRef screen = newScreenWithHeader(screenType);
 
-    auto results = std::make_shared<ResultsScreen>();
+    auto results = scope.keep(std::make_shared<ResultsScreen>());
     results->screen = screen;
-    results->list = lists::EstateList::create(screen, lists::RowLayout{32, 332}, listHooks(results), results);
+    results->list = lists::EstateList::create(screen, lists::RowLayout{32, 332}, listHooks(results), scope);
     loadResults(results);
     return screen;
 }

@@ -39,10 +39,7 @@ eng::ImageButtonRef choiceButton(const std::string& image, eng::Vec2 centre,
     options.pressedWidth = choicePressedSize;
     options.pressedHeight = choicePressedSize;
     options.onRelease = std::move(onRelease);
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(centre.x, centre.y);
-    return button;
+    return centredImageButton(std::move(options), centre);
 }
 
 } // namespace

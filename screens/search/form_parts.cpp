@@ -1,8 +1,8 @@
 #include "screens/search/form_parts.h"
 
 #include "app/app_context.h"
-#include "app/navigation.h"
 #include "app/dates/date_text.h"
+#include "app/navigation.h"
 #include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -18,16 +18,8 @@ constexpr float stepperGap{8};
 
 eng::ImageButtonRef stepperButton(const char* normal, const char* pressed, float centreX, float y,
                                   std::function<void()> action) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = stepperButtonSize;
-    options.height = stepperButtonSize;
-    options.onRelease = std::move(action);
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(centreX, y);
-    return button;
+    return centredImageButton(normal, pressed, {stepperButtonSize, stepperButtonSize}, {centreX, y},
+                              std::move(action));
 }
 
 } // namespace

@@ -41,7 +41,8 @@ constexpr float searchCaptionCentreX{360};
 constexpr float searchCaptionMaxWidth{460};
 constexpr double glowTurnMs{700};
 
-// The screen's own state: what its controls change on screen. It lives as long as the controls that hold it.
+// The screen's own state: what its controls change on screen. Its scope keeps it; the controls hold it
+// weakly.
 struct SearchForm {
     ZoneMenu zoneMenu;
     std::weak_ptr<eng::Text> zoneTitle;
@@ -55,16 +56,7 @@ using FormRef = std::shared_ptr<SearchForm>;
 
 eng::ImageButtonRef roundButton(const char* normal, const char* pressed, float y,
                                 std::function<void()> action) {
-    eng::ImageButton::Options options;
-    options.normal = normal;
-    options.pressed = pressed;
-    options.width = 72;
-    options.height = 72;
-    options.onRelease = std::move(action);
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(roundButtonX, y);
-    return button;
+    return centredImageButton(normal, pressed, {72, 72}, {roundButtonX, y}, std::move(action));
 }
 
 void addField(eng::Group& screen, float centreY) {
@@ -103,8 +95,8 @@ void swellTitle(const SearchForm& form) {
     restartTween("zoneTitleDown", title, std::move(down));
 }
 
-void chooseZone(const FormRef& form, size_t index) {
-    if (!form->zoneMenu.open) {
+void chooseZone(SearchForm& form, size_t index) {
+    if (!form.zoneMenu.open) {
         return; // a closing panel no longer chooses
     }
     const auto& zones = ctx().zoneList();
@@ -113,10 +105,10 @@ void chooseZone(const FormRef& form, size_t index) {
     }
     ctx().clConfig.selectedZone = zones[index];
     ctx().clConfig.selectedZoneIndex = static_cast<int>(index) + 1;
-    setText(form->zoneTitle, zones[index].title, fieldTextMaxWidth);
-    markChosenZone(form->zoneMenu, index);
-    closeZoneMenu(form->zoneMenu);
-    swellTitle(*form);
+    setText(form.zoneTitle, zones[index].title, fieldTextMaxWidth);
+    markChosenZone(form.zoneMenu, index);
+    closeZoneMenu(form.zoneMenu);
+    swellTitle(form);
 }
 
 void drawZoneRow(eng::Group& screen, const FormRef& form) {
@@ -124,7 +116,7 @@ void drawZoneRow(eng::Group& screen, const FormRef& form) {
     addField(screen, zoneFieldY);
     form->zoneTitle = addFieldText(screen, ctx().clConfig.selectedZone.title, zoneFieldY);
     auto button = roundButton("img_btn_zona.png", "img_btn_zona_hov.png", zoneFieldY,
-                              [form] { toggleZoneMenu(form->zoneMenu); });
+                              eng::withKept(form, [](SearchForm& shown) { toggleZoneMenu(shown.zoneMenu); }));
     screen.insert(button);
     form->zoneMenu.button = button;
     addSeparator(screen, zoneSeparatorY);
@@ -164,10 +156,11 @@ void drawCheckinRow(eng::Group& screen, const FormRef& form) {
     if (ctx().clConfig.searchFirstAccess) {
         drawGlow(screen, form);
     }
-    screen.insert(roundButton("img_btn_calendario.png", "img_btn_calendario_hov.png", checkinFieldY, [form] {
-        standardScreenChange("select_date", eng::Effect::SlideFromRight);
-        endFirstVisit(*form);
-    }));
+    screen.insert(roundButton("img_btn_calendario.png", "img_btn_calendario_hov.png", checkinFieldY,
+                              eng::withKept(form, [](SearchForm& shown) {
+                                  standardScreenChange("select_date", eng::Effect::SlideFromRight);
+                                  endFirstVisit(shown);
+                              })));
 }
 
 void showNightsAndCheckout(const SearchForm& form) {
@@ -178,16 +171,15 @@ void showNightsAndCheckout(const SearchForm& form) {
 void drawNightsRow(eng::Group& screen, const FormRef& form) {
     addCaption(screen, "mobileNumOfNights", nightsY);
     form->nightsText = addStepper(screen, nightsY, std::to_string(ctx().clConfig.nightsNum),
-                                  {.minus =
-                                       [form] {
-                                           stepNights(ctx().clConfig, -1);
-                                           showNightsAndCheckout(*form);
-                                       },
-                                   .plus =
-                                       [form] {
-                                           stepNights(ctx().clConfig, +1);
-                                           showNightsAndCheckout(*form);
-                                       }});
+                                  {.minus = eng::withKept(form,
+                                                          [](SearchForm& shown) {
+                                                              stepNights(ctx().clConfig, -1);
+                                                              showNightsAndCheckout(shown);
+                                                          }),
+                                   .plus = eng::withKept(form, [](SearchForm& shown) {
+                                       stepNights(ctx().clConfig, +1);
+                                       showNightsAndCheckout(shown);
+                                   })});
     addSeparator(screen, nightsSeparatorY);
 }
 
@@ -210,36 +202,27 @@ void drawCheckoutRow(eng::Group& screen, const FormRef& form) {
 
 void drawGuestsRow(eng::Group& screen, const FormRef& form) {
     addCaption(screen, "mobileNumOfGuests", guestsY);
-    form->guestsText =
-        addStepper(screen, guestsY, std::to_string(ctx().clConfig.guestsNum),
-                   {.minus =
-                        [form] {
-                            stepGuests(ctx().clConfig, -1);
-                            setText(form->guestsText, std::to_string(ctx().clConfig.guestsNum));
-                        },
-                    .plus =
-                        [form] {
-                            stepGuests(ctx().clConfig, +1);
-                            setText(form->guestsText, std::to_string(ctx().clConfig.guestsNum));
-                        }});
+    form->guestsText = addStepper(
+        screen, guestsY, std::to_string(ctx().clConfig.guestsNum),
+        {.minus = eng::withKept(form,
+                                [](SearchForm& shown) {
+                                    stepGuests(ctx().clConfig, -1);
+                                    setText(shown.guestsText, std::to_string(ctx().clConfig.guestsNum));
+                                }),
+         .plus = eng::withKept(form, [](SearchForm& shown) {
+             stepGuests(ctx().clConfig, +1);
+             setText(shown.guestsText, std::to_string(ctx().clConfig.guestsNum));
+         })});
 }
 
 void drawSearchButton(eng::Group& screen, const FormRef& form) {
-    eng::ImageButton::Options options;
-    options.normal = "img_btn_cerca.png";
-    options.pressed = "img_btn_cerca_hov.png";
-    options.width = 600;
-    options.height = 110;
-    options.onRelease = [form] {
-        // A new search opens the results at the top of the list.
-        standardScreenChange("lista_search", eng::Effect::CrossFade,
-                             [] { ctx().clConfig.lastListPosition = 0; });
-        endFirstVisit(*form);
-    };
-    auto button = eng::ImageButton::create(std::move(options));
-    button->setAnchor(0.5f, 0.5f);
-    button->setPosition(320, searchButtonY);
-    screen.insert(button);
+    screen.insert(centredImageButton("img_btn_cerca.png", "img_btn_cerca_hov.png", {600, 110},
+                                     {320, searchButtonY}, eng::withKept(form, [](SearchForm& shown) {
+                                         // A new search opens the results at the top of the list.
+                                         standardScreenChange("lista_search", eng::Effect::CrossFade,
+                                                              [] { ctx().clConfig.lastListPosition = 0; });
+                                         endFirstVisit(shown);
+                                     })));
 
     // Centred on the part of the button right of its magnifier.
     auto caption = eng::Text::create(ctx().label("mobileSearchAccomodation"),
@@ -252,24 +235,23 @@ void drawSearchButton(eng::Group& screen, const FormRef& form) {
 
 void drawZonePanel(eng::Group& screen, const FormRef& form) {
     const size_t chosen = static_cast<size_t>(std::max(1, ctx().clConfig.selectedZoneIndex) - 1);
-    auto panel = buildZonePanel(form->zoneMenu, ctx().zoneList(), {leftMargin, zonePanelTop}, chosen,
-                                [form](size_t index) { chooseZone(form, index); });
+    auto panel = buildZonePanel(
+        form->zoneMenu, ctx().zoneList(), {leftMargin, zonePanelTop}, chosen,
+        eng::withKept(form, [](SearchForm& shown, size_t index) { chooseZone(shown, index); }));
     // Desktop: Escape folds the open menu (a folded one is hidden and is offered no keys).
-    std::weak_ptr<SearchForm> weakForm = form;
-    panel->setKeyHandler([weakForm](const eng::KeyPress& press) {
-        const auto shown = weakForm.lock();
-        if (press.key != eng::Key::Escape || !shown || !shown->zoneMenu.open) {
+    panel->setKeyHandler(eng::withKept(form, [](SearchForm& shown, const eng::KeyPress& press) {
+        if (press.key != eng::Key::Escape || !shown.zoneMenu.open) {
             return false;
         }
-        closeZoneMenu(shown->zoneMenu);
+        closeZoneMenu(shown.zoneMenu);
         return true;
-    });
+    }));
     screen.insert(panel);
 }
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "init_search";
     eng::GroupRef screen = newScreenGroup();
     getMainMenu(screen);
@@ -277,7 +259,7 @@ eng::GroupRef create() {
     // A check-in date changed on the date screen moves the check-out date with it.
     recomputeCheckout(ctx().clConfig);
 
-    auto form = std::make_shared<SearchForm>();
+    auto form = scope.keep(std::make_shared<SearchForm>());
     drawZoneRow(*screen, form);
     drawCheckinRow(*screen, form);
     drawNightsRow(*screen, form);

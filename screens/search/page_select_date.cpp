@@ -1,9 +1,9 @@
 #include "screens/search/page_select_date.h"
 
 #include "app/app_context.h"
+#include "app/dates/date_steps.h"
 #include "app/header.h"
 #include "app/navigation.h"
-#include "app/dates/date_steps.h"
 #include "app/screen_parts.h"
 #include "app/text_styles.h"
 #include "engine/display/image.h"
@@ -34,7 +34,7 @@ constexpr float confirmFontSize{40};
 
 using Step = CalDate (*)(const CalDate&);
 
-// The screen's own state: the texts that show the date.
+// The screen's own state: the texts that show the date. Its scope keeps it; the steppers hold it weakly.
 struct DateScreen {
     std::weak_ptr<eng::Text> day;
     std::weak_ptr<eng::Text> month;
@@ -54,11 +54,11 @@ void displayDate(const DateScreen& screen) {
 }
 
 StepperActions stepsOf(const ScreenRef& screen, Step minus, Step plus) {
-    auto apply = [screen](Step step) {
+    auto apply = eng::withKept(screen, [](DateScreen& shown, Step step) {
         ClConfig& config = ctx().clConfig;
         config.dataCheckin = step(config.dataCheckin);
-        displayDate(*screen);
-    };
+        displayDate(shown);
+    });
     return {.minus = [apply, minus] { apply(minus); }, .plus = [apply, plus] { apply(plus); }};
 }
 
@@ -108,12 +108,12 @@ void drawBottomRow(eng::Group& group, const ScreenRef& screen) {
 
 } // namespace
 
-eng::GroupRef create() {
+eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "select_date";
     eng::GroupRef group = newScreenGroup();
     getMainMenu(group);
 
-    auto screen = std::make_shared<DateScreen>();
+    auto screen = scope.keep(std::make_shared<DateScreen>());
     drawTitle(*group);
     drawRows(*group, screen);
     drawBottomRow(*group, screen);

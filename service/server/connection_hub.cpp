@@ -84,6 +84,10 @@ ConnectionHub::~ConnectionHub() {
     stop();
 }
 
+void ConnectionHub::setTiming(Timing timing) {
+    timing_ = std::move(timing);
+}
+
 bool ConnectionHub::start() {
     if (running_) {
         return true;
@@ -346,7 +350,7 @@ bool ConnectionHub::examine(Connection& connection, Clock::time_point now) {
         }
         return true;
     case State::Complete:
-        dispatch(connection, std::move(frame));
+        dispatch(connection, std::move(frame), now);
         return false;
     case State::BodyTooLarge:
         refuse(connection, 413, now);
@@ -361,11 +365,11 @@ bool ConnectionHub::examine(Connection& connection, Clock::time_point now) {
     return true;
 }
 
-void ConnectionHub::dispatch(Connection& connection, RequestFrame frame) {
+void ConnectionHub::dispatch(Connection& connection, RequestFrame frame, Clock::time_point now) {
     const int socket{connection.socket};
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, socket, nullptr);
     const auto found = open_.find(socket);
-    Job job{std::move(found->second), std::move(frame)};
+    Job job{std::move(found->second), std::move(frame), now};
     open_.erase(found);
     ++busy_;
     Lane& lane{separate_ && separate_(job.frame) ? separateLane_ : main_};
@@ -446,6 +450,9 @@ void ConnectionHub::work(Job& job) {
                              Clock::now() + limits_.writeTimeout};
         kept = answer_(stream, closeAfter, connection.continueSent, connectionClosed);
         kept = stream.flush() && kept;
+    }
+    if (timing_) {
+        timing_(job.frame, Clock::now() - job.readAt);
     }
     connection.received.erase(0, job.frame.totalBytes);
     giveBack(std::move(job.connection), !kept || connectionClosed || closeAfter);

@@ -49,12 +49,17 @@ public:
     // The whole answer, head and body, for a request refused before a worker saw it.
     using Refusal = std::function<std::string(int status, const RequestFrame& frame)>;
     using Chooser = std::function<bool(const RequestFrame& frame)>;
+    // Told, on the worker's thread, how long each answer took: from the request read whole to the answer
+    // written to the socket.
+    using Timing = std::function<void(const RequestFrame& frame, std::chrono::nanoseconds serviceTime)>;
 
     ConnectionHub(HubLimits limits, Answer answer, Refusal refusal, Chooser separate);
     ~ConnectionHub();
     ConnectionHub(const ConnectionHub&) = delete;
     ConnectionHub& operator=(const ConnectionHub&) = delete;
 
+    // Before start().
+    void setTiming(Timing timing);
     bool start();
     // Takes an accepted socket; closes it when the hub is not running.
     void adopt(int socket);
@@ -82,6 +87,7 @@ private:
     struct Job {
         ConnectionPtr connection{};
         RequestFrame frame{};
+        Clock::time_point readAt{}; // when the request was whole
     };
 
     class Lane {
@@ -105,7 +111,7 @@ private:
     void readFrom(Connection& connection, Clock::time_point now);
     // False when the connection went to a worker: the caller may not touch it any more.
     bool examine(Connection& connection, Clock::time_point now);
-    void dispatch(Connection& connection, RequestFrame frame);
+    void dispatch(Connection& connection, RequestFrame frame, Clock::time_point now);
     void refuse(Connection& connection, int status, Clock::time_point now);
     void beginClose(Connection& connection, Clock::time_point now);
     void expire(Clock::time_point now);
@@ -121,6 +127,7 @@ private:
     Answer answer_;
     Refusal refusal_;
     Chooser separate_;
+    Timing timing_{};
 
     int epoll_{-1};
     int wake_{-1};

@@ -83,6 +83,10 @@ void ServiceServer::setRequestLog(RequestLog log) {
     });
 }
 
+void ServiceServer::setServiceTimeLog(ServiceTimeLog log) {
+    serviceTimeLog_ = std::move(log);
+}
+
 std::set<std::string> ServiceServer::methodsFor(const std::string& path) const {
     std::set<std::string> methods{};
     for (const auto& route : routes_) {
@@ -130,6 +134,11 @@ bool ServiceServer::startConnections() {
         },
         [this](int status, const RequestFrame& frame) { return refusal(status, frame); },
         [this](const RequestFrame& frame) { return separatePaths_.count(frame.path) != 0; });
+    if (serviceTimeLog_) {
+        hub_->setTiming([log = serviceTimeLog_](const RequestFrame& frame, std::chrono::nanoseconds time) {
+            log(frame.path, time);
+        });
+    }
     return hub_->start();
 }
 

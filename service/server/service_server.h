@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -24,6 +25,8 @@ public:
     using ErrorPage = std::function<void(int status, httplib::Response& response)>;
     // One line per request: never a body or a query.
     using RequestLog = std::function<void(std::string_view method, std::string_view path, int status)>;
+    // The time of each answer, from the request read whole to the answer written; on a worker's thread.
+    using ServiceTimeLog = std::function<void(std::string_view path, std::chrono::nanoseconds serviceTime)>;
 
     ServiceServer(HubLimits limits, ErrorPage errorPage);
     ~ServiceServer() override;
@@ -37,6 +40,8 @@ public:
     // hashing), so they can never take the workers the other pages need.
     void answerSeparately(std::string path);
     void setRequestLog(RequestLog log);
+    // Before startConnections().
+    void setServiceTimeLog(ServiceTimeLog log);
 
     // After binding: starts the connection threads. listen_after_bind() then accepts.
     bool startConnections();
@@ -61,6 +66,7 @@ private:
     HubLimits limits_;
     ErrorPage errorPage_;
     RequestLog log_{};
+    ServiceTimeLog serviceTimeLog_{};
     std::vector<Route> routes_{};
     std::set<std::string, std::less<>> separatePaths_{};
     std::unique_ptr<ConnectionHub> hub_{};

@@ -116,6 +116,9 @@ RecordingServer::RecordingServer() : unknown_{Fixture::text("not found", 404, "t
     // spare the process the signal.
     std::signal(SIGPIPE, SIG_IGN);
     server_.set_keep_alive_timeout(keepAliveSeconds);
+    // As the demo service: a connection serves many requests (the library's own default closes it after
+    // five).
+    server_.set_keep_alive_max_count(1000);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response);
     };

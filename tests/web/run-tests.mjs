@@ -1,6 +1,7 @@
 // The browser tests (make web-test): every flow of tests/web/flows in the web build, in Debian's
 // chromium with a phone's screen and touch, against the demo service that serves the build; the
-// shots compared with the native headless run of the same flow; then the offline start.
+// shots compared with the native headless run of the same flow; then the page shell, the photo cache
+// in the browser's storage and the offline start.
 //
 //   node tests/web/run-tests.mjs [--only NAME] [--out DIR] [--no-native]
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,6 +14,7 @@ import { runFlow, writeWebVariant } from './lib/flow-run.mjs';
 import { startService } from './lib/service.mjs';
 import { checkOfflineStart } from './lib/offline.mjs';
 import { checkShell } from './lib/shell.mjs';
+import { checkStorage } from './lib/storage.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -107,6 +109,17 @@ async function main() {
         });
         record(`${name}: opens ${wanted} in a new tab`, !!url && new URL(url).origin === service.origin, url || 'nothing opened');
       }
+      // Taps on text inputs focus the page's hidden input inside the touch's own handler (so a phone,
+      // iOS too, raises its keyboard); other taps leave the focus where it was.
+      const touches = variants[flow].touches;
+      if (result.passed && touches.length) {
+        const wrong = touches.map((touch, i) => ({ touch, got: result.focusInTouch[i] }))
+          .filter(({ touch, got }) => (got === 'soggiorno-keyboard') !== touch.onInput);
+        record(`${name}: the keyboard comes up inside the tap's own handler, on text inputs only`,
+          result.focusInTouch.length === touches.length && wrong.length === 0,
+          wrong.length ? wrong.map(({ touch, got }) => `tap ${touch.x} ${touch.y}: focus "${got}"`).join('; ')
+            : `${touches.filter((t) => t.onInput).length} of ${touches.length} taps on inputs`);
+      }
       if (!result.passed) {
         console.log(result.lines.slice(-15).map((line) => `      ${line.slice(0, 300)}`).join('\n'));
         continue;
@@ -140,6 +153,9 @@ async function main() {
   }
 
   for (const check of await checkShell({ program: join(bin, 'soggiorno-service'), webDir })) {
+    record(check.name, check.passed, check.detail);
+  }
+  for (const check of await checkStorage({ program: join(bin, 'soggiorno-service'), webDir })) {
     record(check.name, check.passed, check.detail);
   }
   const offline = await checkOfflineStart({ program: join(bin, 'soggiorno-service'), webDir, out });

@@ -12,7 +12,7 @@ protected:
     eng::HttpResponse sendAndWait(estate::Variant variant) {
         bool done{false};
         eng::HttpResponse answer;
-        auto owner = std::make_shared<int>(0);
+        eng::Scope owner;
         auto screen = eng::Group::create();
         estate::sendEstateRequest(
             variant, *screen,
@@ -68,11 +68,10 @@ TEST_F(EstateRequests, AnIdIsPercentEncoded) {
 class ReceivingAnswers : public EstateHarness {
 protected:
     // A screen of that type being built now, as the estate screens are when they send.
-    estate::ScreenTicket buildScreen(const std::string& type) {
+    void buildScreen(const std::string& type) {
         context().currPageType = type;
         screen_ = newScreenGroup();
         engine().stage().sceneLayer()->insert(screen_);
-        return estate::ticketOfScreenBeingBuilt();
     }
 
     eng::GroupRef screen_;
@@ -80,45 +79,50 @@ protected:
 
 TEST_F(ReceivingAnswers, ATransportErrorKeepsTheIndicatorAndWritesTheLine) {
     start();
-    const estate::ScreenTicket ticket = buildScreen("apt_price");
+    buildScreen("apt_price");
     showLoading(*screen_);
-    const estate::Received received = estate::receiveEstateAnswer({true, "connection refused", 0}, ticket);
+    const estate::Received received = estate::receiveEstateAnswer({true, "connection refused", 0});
     EXPECT_FALSE(received.forScreen);
     EXPECT_TRUE(consoleHas("Network error - download failed: connection refused"));
     EXPECT_TRUE(loadingShown());
 }
 
-TEST_F(ReceivingAnswers, AnAnswerForALeftScreenIsDroppedUnread) {
+TEST_F(ReceivingAnswers, AnAnswerForALeftScreenIsNeverRead) {
     start();
-    const estate::ScreenTicket ticket = buildScreen("apt_price");
-    showLoading(*screen_);
-    context().currPageType = "init_search";
-    EXPECT_FALSE(estate::receiveEstateAnswer({false, "<r><a/></r>", 200}, ticket).forScreen);
+    test::Fixture slow = test::Fixture::text("<r><a/></r>");
+    slow.delayMs = 100;
+    server.on("POST", detailPath, slow);
+    buildScreen("apt_price");
+    eng::Scope scope;
+    int answered{0};
+    estate::sendEstateRequest(
+        estate::Variant::Price, *screen_, [&answered](const eng::HttpResponse&) { ++answered; }, scope);
+    EXPECT_TRUE(loadingShown());
+    scope.end(); // the screen is left (or rebuilt, as the arrows and a language change do)
+    ASSERT_TRUE(runUntil([this] { return engine().http().inFlight() == 0; }));
+    runFor(100);
+    EXPECT_EQ(server.requestsTo(detailPath).size(), 1u);
+    EXPECT_EQ(answered, 0);
     EXPECT_TRUE(loadingShown()); // not this screen's business any more
-
-    // Back to the same type, but a new build of the screen: still not the screen that asked.
-    const estate::ScreenTicket rebuilt = buildScreen("apt_price");
-    EXPECT_FALSE(estate::receiveEstateAnswer({false, "<r><a/></r>", 200}, ticket).forScreen);
-    EXPECT_TRUE(estate::stillShown(rebuilt));
 }
 
 TEST_F(ReceivingAnswers, ReadsInTheCharacterSetOfTheLanguage) {
     start();
-    const estate::ScreenTicket ticket = buildScreen("apt_dett");
+    buildScreen("apt_dett");
     showLoading(*screen_);
     const std::string text = "<r><n>Caff\xe9</n></r>";
-    const estate::Received latin = estate::receiveEstateAnswer({false, text, 200}, ticket);
+    const estate::Received latin = estate::receiveEstateAnswer({false, text, 200});
     ASSERT_TRUE(latin.forScreen);
     EXPECT_FALSE(loadingShown());
     ASSERT_TRUE(latin.root.has_value());
     EXPECT_EQ(latin.root->child(1).valueOr(""), "Caff\xc3\xa9");
 
     context().clConfig.langId = 6;
-    const estate::Received utf8 = estate::receiveEstateAnswer({false, "<r><n>\xd0\x94</n></r>", 200}, ticket);
+    const estate::Received utf8 = estate::receiveEstateAnswer({false, "<r><n>\xd0\x94</n></r>", 200});
     ASSERT_TRUE(utf8.root.has_value());
     EXPECT_EQ(utf8.root->child(1).valueOr(""), "\xd0\x94");
 
-    const estate::Received none = estate::receiveEstateAnswer({false, "ok", 200}, ticket);
+    const estate::Received none = estate::receiveEstateAnswer({false, "ok", 200});
     EXPECT_TRUE(none.forScreen);
     EXPECT_FALSE(none.root.has_value());
 }

@@ -411,6 +411,28 @@ TEST_F(FormControls, ALongTooltipMessageIsNarrowedToTheCanvasLess50) {
     EXPECT_NEAR(text.w, 590, 0.5);
 }
 
+// The tooltip goes on the failing field's own screen, wherever the form is drawn; a field that stands on no
+// screen (taken off it) fails its check quietly: no tooltip anywhere and no overlay.
+TEST_F(FormControls, TheTooltipGoesOnTheFailingFieldsScreenAndNowhereWithoutOne) {
+    show();
+    const eng::GroupRef shown = engine().scenes().current();
+    ASSERT_FALSE(form().check.run());
+    const auto tooltip = errorTooltip::shown();
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(screenOf(*form().fields[0]), shown);
+    EXPECT_EQ(tooltip->parent(), shown.get());
+
+    FormTextFieldRef loose = form().fields[0];
+    loose->removeSelf();
+    EXPECT_EQ(screenOf(*loose), nullptr);
+    FormCheck check;
+    check.required({loose, form().captions[0]});
+    EXPECT_FALSE(check.run());
+    EXPECT_FALSE(errorTooltip::shown());
+    inputOverlay::show(loose, "Name", {}, false, false, loose->textPlace());
+    EXPECT_FALSE(inputOverlay::group());
+}
+
 TEST_F(FormControls, NoTooltipBeforeTheFirstPressHoweverTheFieldsAreFilled) {
     show();
     editField(form().fields[0], " ");

@@ -1,8 +1,12 @@
+#include "app/labels.h"
 #include "screens/account/page_cl_login.h"
 #include "tests/support/refusing_port.h"
 #include "tests/unit/forms/forms_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace app::forms_test {
 namespace {
@@ -221,6 +225,38 @@ TEST_F(LoginScreen, LeavingDuringTheGreetingCancelsTheTimedReturn) {
     runFor(3000);
     EXPECT_EQ(entered, std::vector<std::string>{"init_search"});
     EXPECT_TRUE(context().clConfig.loggedIn());
+}
+
+// A flag's tap while a login is on its way: the reloader fades in over the login screen, which is left the
+// moment the reloader is in place. The login's answer, arriving during the cross-fade, is not handled by the
+// screen being left (it would log the client in and start a return from a screen no longer there).
+TEST_F(LoginScreen, ALoginAnsweredDuringTheLanguageChangeIsNotHandledByTheScreenBeingLeft) {
+    test::Fixture late = test::Fixture::text(clientAnswer);
+    late.delayMs = 1500; // real time: the answer comes once the reloader is fading in
+    server.on("POST", loginPath, late);
+    enterFrom("init_search", "cl_login");
+    logIn("demo", "benvenuto");
+    setLang(3); // what a flag's release does
+    ASSERT_TRUE(runUntil([this] { return engine().scenes().transitioning(); }));
+    ASSERT_EQ(engine().scenes().currentName(), "page_reloader");
+    ASSERT_EQ(requestsTo(loginPath).size(), 1u);
+
+    // Time stands still, so the answer and whatever it starts all come while the cross-fade runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine().http().inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine().http().wait(20);
+        engine().http().pump();
+    }
+    ASSERT_EQ(engine().http().inFlight(), 0u);
+    EXPECT_TRUE(engine().scenes().transitioning()) << "the answer was to come during the cross-fade";
+    EXPECT_EQ(context().clConfig.clId, "0");
+    EXPECT_FALSE(context().clConfig.loggedIn());
+    EXPECT_FALSE(textShown("Welcome, Livia Ottaviani"));
+
+    runFor(3000);
+    EXPECT_EQ(context().clConfig.clId, "0");
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "init_search"), 0)
+        << "no timed return from the login screen that was left";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/label_ids.h"
 #include "service/seed/labels_data.h"
 
 #include <gtest/gtest.h>
@@ -29,67 +30,6 @@ const char* langCode(Lang lang) {
                                                        "ru", "nl", "ja", "pt", "fi"};
     return codes[static_cast<std::size_t>(lang) - 1];
 }
-
-// The label ids the app asks for, in the order it sends them.
-constexpr std::array<std::string_view, 57> expectedIds{
-    "lblZone",
-    "lblDay",
-    "lblMonth",
-    "lblYear",
-    "mobilePriceRates",
-    "mobileNumOfNights",
-    "mobileNumOfGuests",
-    "mobileSearchAccomodation",
-    "mobileCheckInDate",
-    "mobileCheckOutDate",
-    "mobileSetDate",
-    "mobileTotalPrice",
-    "mobileAcconto",
-    "mobileSaldoArrivo",
-    "mobileOrderBy",
-    "mobileAdvancedSearch",
-    "mobileDateFrom",
-    "mobileDateTo",
-    "mobileFor",
-    "mobileBtnExtrainfo",
-    "mobileBtnPhotos",
-    "mobileBtnVideo",
-    "mobileBtnGMap",
-    "mobileSeason",
-    "mobileSeason_1",
-    "mobileSeason_2",
-    "mobileSeason_3",
-    "mobileDiscount",
-    "mobileLongStayDiscount",
-    "mobileSpecialOffers",
-    "mobileSeasonReference",
-    "mobileApartmentDescription",
-    "mobileRequiredField",
-    "mobileInvalidEmailFormat",
-    "mobileEmailConfirmError",
-    "lblPrice",
-    "lblRating",
-    "lblAmenities",
-    "lblName",
-    "lblSurname",
-    "reqPhoneNumber",
-    "reqLocation",
-    "mobileFormEmail",
-    "mobileFormEmailConfirm",
-    "mobileFormVuoiEssereRichiamato",
-    "mobileMsg_emailExists",
-    "mobileMsg_WrongUsernameOrPassword",
-    "mobileTotalRate",
-    "lblDiscountSpecialOffer",
-    "lblDiscountLongStay",
-    "rnt_pr_part_agency_fee",
-    "mobileSearchAllZones",
-    "mobileWelcome",
-    "mobileMsg_reservationCreated",
-    "mobileLoadingLista",
-    "mobilePgPreferitiTitle",
-    "reqSpecialRequest",
-};
 
 // Strict UTF-8 decoding: no overlong forms, no surrogates, nothing above U+10FFFF, no truncation.
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
@@ -167,10 +107,10 @@ std::u32string decodedTextOf(const svc::LabelSeed& seed, Lang lang) {
 
 TEST(LabelSeeds, AreExactlyTheAppsIdsInTheAppsOrder) {
     const auto& seeds = svc::labelSeeds();
-    ASSERT_EQ(seeds.size(), expectedIds.size());
+    ASSERT_EQ(seeds.size(), app::labelIds.size());
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         ASSERT_NE(seeds[i].id, nullptr) << "position " << i + 1;
-        EXPECT_EQ(std::string_view{seeds[i].id}, expectedIds[i]) << "position " << i + 1;
+        EXPECT_EQ(std::string_view{seeds[i].id}, app::labelIds[i]) << "position " << i + 1;
     }
 }
 

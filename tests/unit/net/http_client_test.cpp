@@ -1,6 +1,7 @@
 #include "engine/net/http_client.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,6 +222,61 @@ TEST_F(HttpClientTest, WaitSaysWhenACompletionIsReady) {
     http.pump();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->text, "late");
+}
+
+// A list's thumbnails come one after another, each started from the last one's completion: all of them go on
+// the one kept-alive connection, none pays for a new one.
+TEST_F(HttpClientTest, AChainOfDownloadsStaysOnOneKeptAliveConnection) {
+    server.on("GET", "/thumb.jpg", test::Fixture::text("\xFF\xD8 picture", 200, "image/jpeg"));
+    test::TempFolder folder;
+    eng::HttpClient client{folder.path()};
+    constexpr int count = 8;
+    int done = 0;
+    std::function<void(int)> fetch = [&](int i) {
+        client.download(server.url() + "/thumb.jpg", "thumb_" + std::to_string(i) + ".jpg",
+                        [&, i](const eng::DownloadResult& result) {
+                            EXPECT_FALSE(result.isError) << result.errorText;
+                            ++done;
+                            if (i + 1 < count) {
+                                fetch(i + 1);
+                            }
+                        });
+    };
+    fetch(0);
+    ASSERT_TRUE(pumpUntil(client, [&done] { return done == count; }));
+    const auto requests = server.requestsTo("/thumb.jpg");
+    ASSERT_EQ(requests.size(), static_cast<std::size_t>(count));
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.remotePort, requests.front().remotePort)
+            << "a download opened a connection of its own";
+    }
+}
+
+// An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
+// socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
+TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
+    test::Fixture later = test::Fixture::text("quick");
+    later.delayMs = 50; // not already answered inside the first pump
+    server.on("GET", "/quick", later);
+    std::optional<eng::HttpResponse> answer;
+    http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
+    http.pump();
+    ASSERT_FALSE(answer.has_value());
+    // A wait that does not sleep moves the answer in once it has come.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{20});
+        ready = http.wait(0);
+    }
+    ASSERT_TRUE(ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(http.wait(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
+        << "slept on a transfer that had ended";
+    http.pump();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text, "quick");
 }
 
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the

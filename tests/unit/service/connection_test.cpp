@@ -7,7 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace svctest {
 namespace {
@@ -303,6 +309,45 @@ TEST_F(ConnectionTest, FramingThatCannotBeReadIsABadRequest) {
     const std::string answer{chunked.readAnswers(1, milliseconds{5000})};
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     EXPECT_NE(answer.find("<id>lblZone</id>"), std::string::npos);
+}
+
+// Benchmarks set a client's time against the service's own: each answer is timed from its request read
+// whole (not from its first byte, which may come long before) to the answer written.
+TEST_F(ConnectionTest, EachAnswerIsTimedFromItsRequestReadWholeToItsAnswerWritten) {
+    struct Told {
+        std::mutex mutex{};
+        std::condition_variable arrived{};
+        std::vector<std::pair<std::string, std::chrono::nanoseconds>> times{};
+    };
+    const auto told = std::make_shared<Told>();
+    service_->stop();
+    svc::ServiceSettings timed{settings()};
+    timed.serviceTimes = [told](std::string_view path, std::chrono::nanoseconds time) {
+        const std::scoped_lock lock{told->mutex};
+        told->times.emplace_back(std::string{path}, time);
+        told->arrived.notify_all();
+    };
+    service_ = std::make_unique<svc::DemoService>(timed);
+    ASSERT_TRUE(service_->start()) << service_->lastError();
+    service_->waitUntilReady();
+
+    RawClient client{service_->port()};
+    const std::string request{labelRequest()};
+    ASSERT_TRUE(client.send(request.substr(0, 40)));
+    std::this_thread::sleep_for(milliseconds{300});
+    const Clock::time_point lastPart{Clock::now()};
+    ASSERT_TRUE(client.send(request.substr(40)));
+    const std::string answer{client.readAnswers(1, milliseconds{5000})};
+    const Clock::duration roundTrip{Clock::now() - lastPart};
+    ASSERT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+
+    std::unique_lock lock{told->mutex};
+    ASSERT_TRUE(told->arrived.wait_for(lock, milliseconds{5000}, [&] { return !told->times.empty(); }));
+    ASSERT_EQ(told->times.size(), 1u);
+    EXPECT_EQ(told->times[0].first, kLabelPage);
+    EXPECT_GT(told->times[0].second.count(), 0);
+    // Within the client's own wait for the answer after its last byte: the 300 ms before are not counted.
+    EXPECT_LT(told->times[0].second, roundTrip);
 }
 
 } // namespace

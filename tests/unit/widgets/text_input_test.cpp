@@ -1,3 +1,4 @@
+#include "engine/display/shape.h"
 #include "engine/widgets/text_input.h"
 #include "tests/unit/widgets/widget_fixture.h"
 
@@ -253,6 +254,52 @@ TEST_F(TextInputTest, SetTextReplacesTheTextWithoutAChangeReport) {
     EXPECT_EQ(f->text(), "new \xE6\x97\xA5");
     EXPECT_EQ(f->caret(), f->text().size());
     EXPECT_TRUE(changes.empty());
+}
+
+// What a page asks while the finger is still down (the browser raises the phone's keyboard only from the
+// touch's own handler): which keyboard that touch will bring up.
+TEST_F(TextInputTest, TheKeyboardATouchBringsUpIsKnownBeforeItIsHandled) {
+    auto plain = addField(TextInput::Kind::SingleLine);
+    auto password = addField(TextInput::Kind::Secure);
+    password->setPosition(100, 400);
+    // A form field whose touch opens an input later says so itself.
+    auto face = eng::RectShape::create(200, 40);
+    face->setPosition(100, 600);
+    face->setTouchHandler([](const eng::TouchEvent&) { return true; });
+    face->setKeyboardOnTouch(eng::TouchKeyboard::Text);
+    scene().insert(face);
+    // Said by an object that takes no touch, it means nothing: the touch goes to what lies beneath.
+    auto inert = eng::RectShape::create(200, 40);
+    inert->setPosition(100, 700);
+    inert->setKeyboardOnTouch(eng::TouchKeyboard::Secure);
+    scene().insert(inert);
+    // A panel that takes touches, over the right half of the plain field.
+    auto cover = eng::RectShape::create(100, 50);
+    cover->setPosition(400, 300);
+    cover->setTouchHandler([](const eng::TouchEvent&) { return true; });
+    scene().insert(cover);
+
+    const struct {
+        eng::Vec2 at;
+        eng::TouchKeyboard expected;
+        const char* what;
+    } cases[]{
+        {{200, 325}, eng::TouchKeyboard::Text, "a plain field"},
+        {{200, 425}, eng::TouchKeyboard::Secure, "a password field"},
+        {{200, 620}, eng::TouchKeyboard::Text, "a field that opens an input"},
+        {{200, 720}, eng::TouchKeyboard::None, "an object that takes no touch"},
+        {{450, 325}, eng::TouchKeyboard::None, "a panel over a field"},
+        {{200, 200}, eng::TouchKeyboard::None, "nothing"},
+        {{-20, 325}, eng::TouchKeyboard::None, "beside the canvas"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stage().keyboardForTouchAt(c.at), c.expected) << c.what;
+    }
+    stage().setBlocked(true); // a screen change: the touch will be dropped
+    EXPECT_EQ(stage().keyboardForTouchAt({200, 325}), eng::TouchKeyboard::None);
+    stage().setBlocked(false);
+    EXPECT_FALSE(plain->focused());
+    EXPECT_FALSE(password->focused());
 }
 
 } // namespace

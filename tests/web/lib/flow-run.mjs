@@ -34,10 +34,18 @@ export function webVariant(flowText) {
     out.push(`wait ${pauseMs}`);
     touches.push(gesture);
   };
+  // A tap whose next step (after waits and comments) types text is a tap on a text input.
+  const typesNext = (from) => {
+    for (let j = from; j < lines.length; j++) {
+      if (/^\s*(#.*)?$/.test(lines[j]) || /^\s*wait\s/.test(lines[j])) continue;
+      return kTypeStep.test(lines[j]);
+    }
+    return false;
+  };
   for (let i = 0; i < lines.length; i++) {
     const tapped = kTapStep.exec(lines[i]);
     if (tapped) {
-      touch({ x: Number(tapped[1]), y: Number(tapped[2]) }, kTapPauseMs, lines[i]);
+      touch({ x: Number(tapped[1]), y: Number(tapped[2]), onInput: typesNext(i + 1) }, kTapPauseMs, lines[i]);
       continue;
     }
     const typed = kTypeStep.exec(lines[i]);
@@ -81,6 +89,14 @@ const kWatchFocus = `
     const tag = event.target && event.target.tagName;
     if (tag === 'INPUT' || tag === 'TEXTAREA') window.__soggiornoFocus++;
   }, true);
+  // What has the page's focus at the end of each touch, still inside the touch's own event (after the
+  // canvas's handlers: this one listens where the event bubbles to last). A phone raises its keyboard
+  // only for a focus given there.
+  window.__soggiornoFocusInTouch = [];
+  document.addEventListener('touchend', () => {
+    const focused = document.activeElement;
+    window.__soggiornoFocusInTouch.push(focused && focused.id ? focused.id : '');
+  }, { passive: true });
 `;
 
 // A fixed local day for the page's clock when the native run happened on another one (a run
@@ -178,6 +194,7 @@ export async function runFlow({ page, origin, name, typing = [], touches = [], t
   await touching;
   await session.detach().catch(() => {});
   page.browserContext().off('targetcreated', opened);
+  result.focusInTouch = await page.evaluate(() => window.__soggiornoFocusInTouch || []).catch(() => []);
   result.passed = result.verdict === 'SCRIPT PASSED';
   return result;
 }
