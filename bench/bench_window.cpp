@@ -48,6 +48,7 @@ using bench::SteadyClock;
 constexpr int pairs = 3; // each figure: engine and baseline alternately, this many times
 constexpr int measuredFrames = 120;
 constexpr int warmFrames = 20;
+constexpr int chainWarmFrames = 5; // frames a chain's window shows before its clock starts
 const std::string resourceDir = SOGGIORNO_BUILD_RES_DIR;
 
 struct Stats {
@@ -651,10 +652,13 @@ std::unique_ptr<eng::Engine> chainEngine(const std::string& dir) {
 }
 
 // A chain through the engine's own loop: download(i, next) starts download i, whose completion calls next(i +
-// 1); the loop quits after the last. Timed from the first download, once the window is up.
+// 1); the loop quits after the last. Timed from the first download, once the window is up and has shown a few
+// frames (a new window's first presents can be slow while the display maps it).
 using ChainLink = std::function<void(int i, const std::function<void(int)>& next)>;
 double runChain(eng::Engine& engine, int count, const ChainLink& download) {
-    engine.step();
+    for (int n = 0; n < chainWarmFrames; ++n) {
+        engine.step();
+    }
     const auto start = SteadyClock::now();
     std::function<void(int)> fetch = [&](int i) {
         if (i == count) {
@@ -862,7 +866,9 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
         SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(r);
     };
-    draw(0);
+    for (int n = 0; n < chainWarmFrames; ++n) {
+        draw(0);
+    }
     CURLM* multi = curl_multi_init();
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);
