@@ -3,7 +3,8 @@
 // drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
 // memory after estate-and-gallery visits, chains of downloads through the frame loop (against bare libcurl),
 // and the results list's 49 thumbnails from the demo service (against the service's own time on them, bare
-// libcurl, and SDL + libcurl by hand).
+// libcurl, and SDL + libcurl by hand). BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list
+// (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
 #include "app/picture_download.h"
 #include "bench/sdl_baseline.h"
 #include "bench/window_process.h"
@@ -11,6 +12,10 @@
 #include "engine/display/shape.h"
 #include "engine/display/text.h"
 #include "engine/engine.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/renderer.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/scroll_view.h"
 #include "service/demo_service.h"
 
 #include <SDL.h>
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,10 +48,7 @@ using bench::SteadyClock;
 constexpr int pairs = 3; // each figure: engine and baseline alternately, this many times
 constexpr int measuredFrames = 120;
 constexpr int warmFrames = 20;
-constexpr int thumbFiles = 50;
-constexpr float rowHeight = 110;
-constexpr float listTop = 120; // the list below a header bar, as on the results screen
-constexpr float scrollStep = 23;
+constexpr int chainWarmFrames = 5; // frames a chain's window shows before its clock starts
 const std::string resourceDir = SOGGIORNO_BUILD_RES_DIR;
 
 struct Stats {
@@ -67,33 +70,92 @@ void row(const char* what, const std::vector<double>& engine, const std::vector<
     std::fflush(stdout);
 }
 
-// ---- the scrolling list
-// ------------------------------------------------------------------------------------
+// ---- the results list, scrolling
+// --------------------------------------------------------------------------
+//
+// The results screen as the app builds it: its background, header, date bar, sort control and counter, and
+// rows of a card picture, a title and a zone each in a mask, the thumbnail slot with its turning placeholder
+// under the downloaded thumbnail, the rating stars, the price plate and the price, in a masked scroll view.
+// The baseline draws what that screen shows, as a hand-written program would: the same pictures and text
+// lines, one clip for the list, nothing that the thumbnails cover.
 
-constexpr eng::Color rowColour{250, 244, 232, 255};
-constexpr eng::Color headColour{51, 51, 102, 255};
-constexpr eng::Color titleColour{51, 51, 102, 255};
-constexpr eng::Color zoneColour{128, 128, 128, 255};
-constexpr eng::Color priceColour{196, 83, 47, 255};
-constexpr float titleSize = 24, zoneSize = 20, priceSize = 22;
-const char* const starFile = "img_stellina_voto8.png";
+constexpr eng::Color labelColour{51, 51, 102, 255};
+constexpr eng::Color secondaryColour{102, 102, 114, 255};
+constexpr eng::Color white{255, 255, 255, 255};
+constexpr eng::Rect listWindow{0, 336, 640, 624};
+constexpr float rowLeft = 20, listTop = 346, rowHeight = 182.5f, rowPitch = rowHeight + 20;
+constexpr float scrollStep = 23;
 
+// One thing drawn: a picture of the images folder, a downloaded picture or a line of text. A line stands at
+// (x, y) from its top left, or from its top right when `right`.
+struct Piece {
+    enum class Kind { Picture, Download, Line };
+    Kind kind{Kind::Picture};
+    std::string what;
+    float x{0}, y{0}, w{0}, h{0};
+    float size{0};
+    eng::FontWeight weight{eng::FontWeight::Regular};
+    eng::Color colour{};
+    bool right{false};
+    bool middle{false}; // a line whose (x, y) is its left middle (the title in its box)
+};
+
+Piece picture(std::string file, float x, float y, float w, float h) {
+    return {Piece::Kind::Picture, std::move(file), x, y, w, h};
+}
+Piece line(std::string text, float x, float y, float size, eng::FontWeight weight, eng::Color colour,
+           bool right = false) {
+    return {Piece::Kind::Line, std::move(text), x, y, 0, 0, size, weight, colour, right};
+}
+
+// Under the list, and over it.
+std::vector<Piece> chromeUnder() {
+    return {picture("img_bg_main.png", 0, 0, 640, 960),
+            picture("img_bg_head.png", 0, 0, 640, 166),
+            picture("img_head_logo.png", 6, 16, 287, 133),
+            picture("img_head_favoriteadd.png", 556, 81.5f, 76, 73),
+            picture("img_head_mail.png", 462.5f, 88.5f, 81, 59),
+            picture("img_head_omino1.png", 386.5f, 76.5f, 67, 79),
+            picture("lang_sel_bg.png", 550, 0, 90, 50),
+            picture("img_flag_en.png", 567.5f, 5, 55, 40),
+            picture("img_datebg.png", 0, 166, 640, 62),
+            line("From 1/1/2027 to 4/1/2027 for 2 pax", 20, 182, 27, eng::FontWeight::Bold, white)};
+}
+std::vector<Piece> chromeOver() {
+    return {picture("img_bg_contatore.png", 20, 884, 140, 56),
+            line("3/39", 53, 894.5f, 30, eng::FontWeight::Bold, white),
+            picture("img_btnbackdet.png", 17.5f, 237.5f, 85, 85),
+            picture("img_btn_ordina.png", 200, 240, 420, 80),
+            line("Sort by:", 224, 264, 27, eng::FontWeight::Bold, labelColour),
+            picture("img_ico_ordina_default.png", 518, 248, 64, 64)};
+}
+
+constexpr int thumbFiles = 50;
 std::string thumbOf(int i) {
     return "bench_thumb_" + std::to_string(i % thumbFiles) + ".png";
 }
-std::string titleOf(int i) {
-    return "Appartamento " + std::to_string(i + 1) + " del Centro";
-}
-std::string zoneOf(int i) {
+
+// What a row shows, in the row's units; the title and the zone come first (the engine masks them).
+struct RowPieces {
+    Piece card, title, thumbnail, zone, stars, plate, price;
+};
+RowPieces rowPieces(int i) {
     const char* zones[] = {"Trevi Fountain", "Piazza Navona", "Spanish steps", "Saint Peter", "Colosseum"};
-    return zones[i % 5];
-}
-std::string priceOf(int i) {
-    return "€ " + std::to_string(300 + 7 * i) + ",00";
+    RowPieces r;
+    r.card = picture("img_bg_riga.png", 0, 0, 600, rowHeight);
+    r.title = line("Appartamento " + std::to_string(i + 1) + " del Centro", 16, 10 + 16, 30,
+                   eng::FontWeight::Bold, labelColour);
+    r.title.middle = true;
+    r.thumbnail = {Piece::Kind::Download, thumbOf(i), 14, 52, 185, 95};
+    r.zone = line(zones[i % 5], 213, 50, 27, eng::FontWeight::Regular, secondaryColour);
+    r.stars = picture("img_stellina_voto" + std::to_string(6 + i % 5) + ".png", 213, 114, 130, 28);
+    r.plate = picture("img_bg_prezzo.png", 348, 114.5f, 240, 56);
+    r.price = line(std::to_string(300 + 7 * i) + ",00 €", 572, 122, 35, eng::FontWeight::Bold, white, true);
+    return r;
 }
 
 float scrollAt(int n, int rows) {
-    const float travel = std::max(1.0f, static_cast<float>(rows) * rowHeight - (960 - listTop));
+    const float travel = std::max(1.0f, static_cast<float>(rows) * rowPitch - listWindow.h);
     const float phase = std::fmod(static_cast<float>(n) * scrollStep, 2 * travel);
     return -(phase < travel ? phase : 2 * travel - phase);
 }
@@ -111,46 +173,165 @@ std::vector<double> timeFrames(const std::function<void(int)>& frame) {
     return ms;
 }
 
+eng::DisplayObjectRef engineObject(const Piece& p) {
+    if (p.kind == Piece::Kind::Line) {
+        auto t = eng::Text::create(p.what, eng::TextStyle{p.size, p.weight, p.colour});
+        t->setAnchor(p.right ? 1.0f : 0.0f, p.middle ? 0.5f : 0.0f);
+        t->setPosition(p.x, p.y);
+        return t;
+    }
+    auto image = eng::Image::create(p.what, p.w, p.h,
+                                    p.kind == Piece::Kind::Download ? eng::ImageSource::Temp
+                                                                    : eng::ImageSource::Resource);
+    image->setPosition(p.x, p.y);
+    return image;
+}
+
+// `piece` inside a group masked to w x h from (x, y), as the row masks its title and zone.
+eng::GroupRef masked(Piece piece, float x, float y, float w, float h) {
+    auto box = eng::Group::create();
+    box->setPosition(x, y);
+    box->setMask(eng::Rect{0, 0, w, h});
+    piece.x -= x;
+    piece.y -= y;
+    box->insert(engineObject(piece));
+    return box;
+}
+
+// A finger dragging the list: the row it lands on hands the drag to the scroll view, as the app's rows do.
+constexpr eng::Vec2 fingerDown{320, 900};
+
+eng::GroupRef engineRow(int i, const std::weak_ptr<eng::ScrollView>& view) {
+    const RowPieces p = rowPieces(i);
+    auto row = eng::Group::create();
+    row->setPosition(rowLeft, listTop + static_cast<float>(i) * rowPitch);
+    eng::ImageButton::Options card;
+    card.normal = p.card.what;
+    card.pressed = "img_bg_riga_hov.png";
+    card.width = p.card.w;
+    card.height = p.card.h;
+    card.onEvent = [view](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Moved && std::fabs(e.pos.y - e.start.y) > 10) {
+            if (const auto v = view.lock()) {
+                v->takeFocus(e);
+            }
+        }
+    };
+    auto button = eng::ImageButton::create(std::move(card));
+    button->setAnchor(0, 0);
+    row->insert(button);
+    row->insert(masked(p.title, 16, 10, 568, 32));
+    row->insert(engineObject(picture("img_bg_thumb.png", 14, 52, 185, 95)));
+    auto placeholder = eng::Image::create("img_loading_imglista.png", 64, 64);
+    placeholder->setAnchor(0.5f, 0.5f);
+    placeholder->setPosition(14 + 185.0f / 2, 52 + 95.0f / 2);
+    placeholder->rotation = static_cast<float>(37 * i % 360); // its turn paused where the thumbnail came
+    row->insert(placeholder);
+    row->insert(engineObject(p.thumbnail));
+    row->insert(masked(p.zone, 213, 50, 332, 60));
+    row->insert(engineObject(p.stars));
+    row->insert(engineObject(p.plate));
+    row->insert(engineObject(p.price));
+    return row;
+}
+
 std::vector<double> engineList(const std::string& dir, int rows, float scale) {
     eng::EngineConfig config;
     config.scale = scale;
     config.windowWidth = static_cast<int>(640 * scale);
     config.windowHeight = static_cast<int>(960 * scale);
     config.tempDir = dir;
+    config.resourceDir = resourceDir;
     config.device = {"BenchPhone", "Linux", "1"};
     eng::Engine engine{config};
     if (!engine.ok()) {
         return {};
     }
-    auto head = engine.stage().sceneLayer()->add<eng::RectShape>(640.0f, listTop);
-    head->fill = headColour;
-    auto view = eng::Group::create();
-    view->y = listTop;
-    view->setMask(eng::Rect{0, 0, 640, 960 - listTop});
-    auto list = eng::Group::create();
-    for (int i = 0; i < rows; ++i) {
-        auto r = eng::Group::create();
-        r->y = static_cast<float>(i) * rowHeight;
-        r->add<eng::RectShape>(640.0f, rowHeight - 4)->fill = rowColour;
-        r->add<eng::Image>(thumbOf(i), 185.0f, 95.0f, eng::ImageSource::Temp)->setPosition(8, 6);
-        r->add<eng::Text>(titleOf(i), eng::TextStyle{titleSize, eng::FontWeight::Bold, titleColour})
-            ->setPosition(205, 10);
-        r->add<eng::Text>(zoneOf(i), eng::TextStyle{zoneSize, eng::FontWeight::Regular, zoneColour})
-            ->setPosition(205, 44);
-        r->add<eng::Text>(priceOf(i), eng::TextStyle{priceSize, eng::FontWeight::Bold, priceColour})
-            ->setPosition(205, 72);
-        r->add<eng::Image>(starFile, 100.0f, 18.0f)->setPosition(520, 14);
-        list->insert(r);
+    const eng::GroupRef screen = engine.stage().sceneLayer();
+    for (const Piece& p : chromeUnder()) {
+        screen->insert(engineObject(p));
     }
-    view->insert(list);
-    engine.stage().sceneLayer()->insert(view);
+    eng::ScrollView::Options options;
+    options.mask = listWindow;
+    auto view = eng::ScrollView::create(std::move(options));
+    for (int i = 0; i < rows; ++i) {
+        view->content()->insert(engineRow(i, view));
+    }
+    screen->insert(view);
+    for (const Piece& p : chromeOver()) {
+        screen->insert(engineObject(p));
+    }
+    const auto drag = [&](int n) {
+        const eng::Vec2 at{fingerDown.x, fingerDown.y + scrollAt(n, rows)};
+        engine.stage().dispatchTouch(
+            {n == 0 ? eng::TouchPhase::Began : eng::TouchPhase::Moved, at, fingerDown, 0});
+    };
+    if (const char* shots = std::getenv("BENCH_FRAME_SHOTS")) {
+        view->scrollTo(scrollAt(7, rows));
+        engine.writeCanvasPng(std::string{shots} + "/engine_" + std::to_string(rows) + "_" +
+                              std::to_string(static_cast<int>(scale)) + ".png");
+    }
+    view->scrollToTop();
     return timeFrames([&](int n) {
-        list->y = scrollAt(n, rows);
+        drag(n);
         engine.step();
     });
 }
 
-// The same picture by hand: a window, SDL's renderer, textures made once, the visible rows drawn each frame.
+// The same screen by hand: a window, SDL's renderer, textures made once; each frame it takes the window's
+// events, draws the visible rows and presents.
+class BareScreen {
+public:
+    BareScreen(SDL_Renderer* r, const std::string& dir, float scale) : r_{r}, dir_{dir}, scale_{scale} {}
+
+    void draw(const Piece& p, float dx = 0, float dy = 0) {
+        if (p.kind == Piece::Kind::Line) {
+            const bench::Line& l = lineFor(p);
+            SDL_SetTextureColorMod(l.texture.get(), p.colour.r, p.colour.g, p.colour.b);
+            const float x = std::round((p.x + dx) * scale_) - (p.right ? static_cast<float>(l.w) : 0);
+            const float y =
+                std::round((p.y + dy) * scale_) - (p.middle ? std::round(static_cast<float>(l.h) / 2) : 0);
+            const SDL_FRect d{x, y, static_cast<float>(l.w), static_cast<float>(l.h)};
+            SDL_RenderCopyF(r_, l.texture.get(), nullptr, &d);
+            return;
+        }
+        const float l = std::round((p.x + dx) * scale_), t = std::round((p.y + dy) * scale_);
+        const SDL_FRect d{l, t, std::round((p.x + dx + p.w) * scale_) - l,
+                          std::round((p.y + dy + p.h) * scale_) - t};
+        SDL_RenderCopyF(r_, pictureFor(p), nullptr, &d);
+    }
+
+private:
+    SDL_Texture* pictureFor(const Piece& p) {
+        auto [it, made] = pictures_.try_emplace(p.what);
+        if (made) {
+            const bool hi = scale_ >= 2 && p.kind == Piece::Kind::Picture;
+            const std::string path = p.kind == Piece::Kind::Download
+                                         ? dir_ + "/" + p.what
+                                         : resourceDir + "/images/" + (hi ? eng::hiResName(p.what) : p.what);
+            eng::SurfacePtr s{IMG_Load(path.c_str())};
+            it->second.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+            SDL_SetTextureScaleMode(it->second.get(), SDL_ScaleModeLinear);
+        }
+        return it->second.get();
+    }
+    const bench::Line& lineFor(const Piece& p) {
+        const std::string key =
+            std::to_string(p.size) + (p.weight == eng::FontWeight::Bold ? "b" : "r") + p.what;
+        auto [it, made] = lines_.try_emplace(key);
+        if (made) {
+            it->second = bench::lineTexture(r_, p.what, p.weight, p.size, scale_);
+        }
+        return it->second;
+    }
+
+    SDL_Renderer* r_;
+    std::string dir_;
+    float scale_;
+    std::map<std::string, eng::TexturePtr> pictures_;
+    std::map<std::string, bench::Line> lines_;
+};
+
 std::vector<double> bareList(const std::string& dir, int rows, float scale) {
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           static_cast<int>(640 * scale), static_cast<int>(960 * scale),
@@ -158,59 +339,51 @@ std::vector<double> bareList(const std::string& dir, int rows, float scale) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     std::vector<double> ms;
     {
-        std::vector<eng::TexturePtr> thumbs;
-        for (int i = 0; i < thumbFiles; ++i) {
-            eng::SurfacePtr s{IMG_Load((dir + "/" + thumbOf(i)).c_str())};
-            thumbs.emplace_back(SDL_CreateTextureFromSurface(r, s.get()));
-            SDL_SetTextureScaleMode(thumbs.back().get(), SDL_ScaleModeLinear);
-        }
-        const bool hi = scale >= 2;
-        const std::string star = resourceDir + "/images/" + (hi ? "img_stellina_voto8@2.png" : starFile);
-        eng::SurfacePtr starSurface{IMG_Load(star.c_str())};
-        eng::TexturePtr starTexture{SDL_CreateTextureFromSurface(r, starSurface.get())};
-        SDL_SetTextureScaleMode(starTexture.get(), SDL_ScaleModeLinear);
-        std::vector<bench::Line> titles, zones, prices;
+        BareScreen screen{r, dir, scale};
+        const std::vector<Piece> under = chromeUnder(), over = chromeOver();
+        std::vector<RowPieces> all;
         for (int i = 0; i < rows; ++i) {
-            titles.push_back(bench::lineTexture(r, titleOf(i), eng::FontWeight::Bold, titleSize, scale));
-            zones.push_back(bench::lineTexture(r, zoneOf(i), eng::FontWeight::Regular, zoneSize, scale));
-            prices.push_back(bench::lineTexture(r, priceOf(i), eng::FontWeight::Bold, priceSize, scale));
+            all.push_back(rowPieces(i));
         }
-        const auto px = [scale](float units) { return std::round(units * scale); };
-        const auto text = [&](const bench::Line& l, eng::Color c, float x, float y) {
-            SDL_SetTextureColorMod(l.texture.get(), c.r, c.g, c.b);
-            const SDL_FRect d{px(x), px(y), static_cast<float>(l.w), static_cast<float>(l.h)};
-            SDL_RenderCopyF(r, l.texture.get(), nullptr, &d);
-        };
-        const SDL_Rect clip{0, static_cast<int>(px(listTop)), static_cast<int>(px(640)),
-                            static_cast<int>(px(960 - listTop))};
+        const SDL_Rect clip{0, static_cast<int>(std::round(listWindow.y * scale)),
+                            static_cast<int>(std::round(listWindow.w * scale)),
+                            static_cast<int>(std::round(listWindow.h * scale))};
         ms = timeFrames([&](int n) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e) == 1) {
+            }
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r, headColour.r, headColour.g, headColour.b, 255);
-            const SDL_FRect head{0, 0, px(640), px(listTop)};
-            SDL_RenderFillRectF(r, &head);
+            for (const Piece& p : under) {
+                screen.draw(p);
+            }
             SDL_RenderSetClipRect(r, &clip);
             const float top = listTop + scrollAt(n, rows);
-            const int first = std::max(0, static_cast<int>((listTop - top) / rowHeight));
+            const int first = std::max(0, static_cast<int>((listWindow.y - top) / rowPitch));
             for (int i = first; i < rows; ++i) {
-                const float y = top + static_cast<float>(i) * rowHeight;
-                if (y >= 960) {
+                const float y = top + static_cast<float>(i) * rowPitch;
+                if (y >= listWindow.y + listWindow.h) {
                     break;
                 }
-                SDL_SetRenderDrawColor(r, rowColour.r, rowColour.g, rowColour.b, 255);
-                const SDL_FRect bg{0, px(y), px(640), px(y + rowHeight - 4) - px(y)};
-                SDL_RenderFillRectF(r, &bg);
-                const SDL_FRect t{px(8), px(y + 6), px(185), px(95)};
-                SDL_RenderCopyF(r, thumbs[static_cast<size_t>(i % thumbFiles)].get(), nullptr, &t);
-                const auto k = static_cast<size_t>(i);
-                text(titles[k], titleColour, 205, y + 10);
-                text(zones[k], zoneColour, 205, y + 44);
-                text(prices[k], priceColour, 205, y + 72);
-                const SDL_FRect s{px(520), px(y + 14), px(100), px(18)};
-                SDL_RenderCopyF(r, starTexture.get(), nullptr, &s);
+                const RowPieces& p = all[static_cast<size_t>(i)];
+                for (const Piece* piece :
+                     {&p.card, &p.title, &p.thumbnail, &p.zone, &p.stars, &p.plate, &p.price}) {
+                    screen.draw(*piece, rowLeft, y);
+                }
             }
             SDL_RenderSetClipRect(r, nullptr);
+            for (const Piece& p : over) {
+                screen.draw(p);
+            }
+            if (const char* shots = std::getenv("BENCH_FRAME_SHOTS"); shots != nullptr && n == 7) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(r, &w, &h);
+                eng::SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+                SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+                IMG_SavePNG(s.get(), (std::string{shots} + "/bare_" + std::to_string(rows) + "_" +
+                                      std::to_string(static_cast<int>(scale)) + ".png")
+                                         .c_str());
+            }
             SDL_RenderPresent(r);
         });
     }
@@ -233,7 +406,7 @@ void frameFigures(const std::string& dir) {
                 b.insert(b.end(), bm.begin(), bm.end());
             }
             char what[96];
-            std::snprintf(what, sizeof what, "frame, list scrolling, %d rows, scale %.0f", rows,
+            std::snprintf(what, sizeof what, "frame, results list scrolling, %d rows, scale %.0f", rows,
                           static_cast<double>(scale));
             row(what, e, b, "ms a frame, median / p99", "ratio <= 1.25");
         }
@@ -479,10 +652,13 @@ std::unique_ptr<eng::Engine> chainEngine(const std::string& dir) {
 }
 
 // A chain through the engine's own loop: download(i, next) starts download i, whose completion calls next(i +
-// 1); the loop quits after the last. Timed from the first download, once the window is up.
+// 1); the loop quits after the last. Timed from the first download, once the window is up and has shown a few
+// frames (a new window's first presents can be slow while the display maps it).
 using ChainLink = std::function<void(int i, const std::function<void(int)>& next)>;
 double runChain(eng::Engine& engine, int count, const ChainLink& download) {
-    engine.step();
+    for (int n = 0; n < chainWarmFrames; ++n) {
+        engine.step();
+    }
     const auto start = SteadyClock::now();
     std::function<void(int)> fetch = [&](int i) {
         if (i == count) {
@@ -605,6 +781,11 @@ private:
     int answers_{0};
 };
 
+// The walk's rows: plain bars under a header, each with its thumbnail once it arrives.
+constexpr eng::Color walkRowColour{250, 244, 232, 255};
+constexpr float walkRowHeight = 110;
+constexpr float walkListTop = 120;
+
 // The results list's walk in a window, through the engine's own loop: each thumbnail downloaded to its cache
 // name, checked as a picture, placed in its row (drawn, so decoded, when its row shows) and then the next one
 // started, as the list does. With `turning`, the rows' placeholder turns meanwhile and the loop runs at 60
@@ -615,12 +796,12 @@ double engineThumbnails(ThumbnailService& service, const std::string& dir, bool 
         return 0;
     }
     auto list = eng::Group::create();
-    list->y = listTop;
+    list->y = walkListTop;
     std::vector<eng::GroupRef> rows;
     for (int i = 0; i < listThumbnails; ++i) {
         auto r = list->add<eng::Group>();
-        r->y = static_cast<float>(i) * rowHeight;
-        r->add<eng::RectShape>(640.0f, rowHeight - 4)->fill = rowColour;
+        r->y = static_cast<float>(i) * walkRowHeight;
+        r->add<eng::RectShape>(640.0f, walkRowHeight - 4)->fill = walkRowColour;
         rows.push_back(r);
     }
     engine->stage().sceneLayer()->insert(list);
@@ -666,14 +847,15 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
     SDL_RenderClear(r);
     SDL_SetRenderTarget(r, nullptr);
     std::vector<eng::TexturePtr> thumbs(listThumbnails);
-    const int shownRows = static_cast<int>((960 - listTop) / rowHeight) + 1;
+    const int shownRows = static_cast<int>((960 - walkListTop) / walkRowHeight) + 1;
     const auto draw = [&](double ms) {
         SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
         SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
         SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, rowColour.r, rowColour.g, rowColour.b, 255);
+        SDL_SetRenderDrawColor(r, walkRowColour.r, walkRowColour.g, walkRowColour.b, 255);
         for (int i = 0; i < shownRows; ++i) {
-            const SDL_FRect row{0, listTop + static_cast<float>(i) * rowHeight, 640, rowHeight - 4};
+            const SDL_FRect row{0, walkListTop + static_cast<float>(i) * walkRowHeight, 640,
+                                walkRowHeight - 4};
             SDL_RenderFillRectF(r, &row);
             if (thumbs[static_cast<std::size_t>(i)]) {
                 const SDL_FRect t{8, row.y + 6, 185, 95};
@@ -684,7 +866,9 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
         SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(r);
     };
-    draw(0);
+    for (int n = 0; n < chainWarmFrames; ++n) {
+        draw(0);
+    }
     CURLM* multi = curl_multi_init();
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &toFile);

@@ -89,6 +89,9 @@ public:
     Vec2 canvasToLocal(Vec2 p) const { return canvasTransform().inverse().apply(p); }
     // The area the object covers in its own content units: (0, 0, width, height) for most objects.
     virtual Rect localBounds() const;
+    // In the same units, an area outside which the object draws nothing (for skipping what lies outside the
+    // clip); by default localBounds().
+    virtual Rect drawnBounds() const { return localBounds(); }
     // Axis-aligned bounds on the canvas, before clipping.
     Rect canvasBounds() const;
     // The visible part of canvasBounds after every ancestor's mask; empty when clipped away.

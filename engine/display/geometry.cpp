@@ -1,5 +1,6 @@
 #include "engine/display/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -28,6 +29,12 @@ Affine Affine::rotate(float degrees) {
 }
 
 Rect transformedBounds(const Affine& t, const Rect& r) {
+    if (t.b == 0 && t.c == 0) {
+        // Scale and move only, as for most of what is drawn: two corners say it all.
+        const float x0 = t.a * r.x + t.tx, x1 = t.a * (r.x + r.w) + t.tx;
+        const float y0 = t.d * r.y + t.ty, y1 = t.d * (r.y + r.h) + t.ty;
+        return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    }
     const Vec2 p[4] = {t.apply({r.x, r.y}), t.apply({r.x + r.w, r.y}), t.apply({r.x, r.y + r.h}),
                        t.apply({r.x + r.w, r.y + r.h})};
     float l = p[0].x, rt = p[0].x, tp = p[0].y, bt = p[0].y;

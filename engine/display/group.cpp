@@ -99,6 +99,35 @@ Rect Group::localBounds() const {
     return r;
 }
 
+namespace {
+
+// A small group (a row of a list) is measured and skipped whole when it lies outside what is shown; a big
+// one is not measured, its children are.
+constexpr size_t measuredChildren = 32;
+
+} // namespace
+
+Rect Group::drawnBounds() const {
+    if (mask()) {
+        return *mask();
+    }
+    if (children_.size() > measuredChildren) {
+        constexpr float far = 1e9f;
+        return {-far, -far, 2 * far, 2 * far};
+    }
+    bool any = false;
+    Rect r;
+    for (const DisplayObjectRef& child : children_) {
+        if (!child->isVisible || child->alpha <= 0) {
+            continue; // draws nothing
+        }
+        const Rect b = transformedBounds(child->localTransform(), child->drawnBounds());
+        r = any ? unite(r, b) : b;
+        any = true;
+    }
+    return r;
+}
+
 Vec2 Group::size() const {
     if (children_.empty()) {
         return {0, 0};
@@ -127,10 +156,7 @@ void Group::draw(RenderContext& ctx, const Affine& parentTransform, float parent
     if (!beginDraw(ctx, parentTransform, parentAlpha, t, a)) {
         return;
     }
-    // A small group (a row of a list) is skipped whole when it lies outside what is shown; a big one is not
-    // measured, its children are.
-    constexpr size_t measuredChildren = 32;
-    if (children_.size() <= measuredChildren && ctx.clippedAway(t, localBounds())) {
+    if (children_.size() <= measuredChildren && ctx.clippedAway(t, drawnBounds())) {
         endDraw(ctx);
         return;
     }

@@ -33,6 +33,9 @@ public:
     // size(): the extent of the children measured from the local origin (right-most and bottom-most edge).
     Vec2 size() const override;
     Rect localBounds() const override; // the union of the children's areas in local units
+    // The mask when there is one; otherwise the shown children's drawn areas, or everywhere for a big group
+    // (too many children to measure every frame).
+    Rect drawnBounds() const override;
     bool hitTest(Vec2 canvasPoint) const override;
     std::string kind() const override { return "group"; }
     void draw(RenderContext& ctx, const Affine& parentTransform, float parentAlpha) const override;

@@ -2,12 +2,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 // The texture caches' trimming: their entries (a map of key to an entry with `usedFrame` and `bytes`) and a
 // running byte count go down together.
 namespace eng {
+
+// The caches look their entries up on every draw: by a key of a few fields and a name, hashed and compared
+// as they are (C++20's lookup by an equivalent type), so a draw builds no key string.
+inline std::size_t hashOfKey(std::string_view name, std::size_t fields) {
+    return std::hash<std::string_view>{}(name) ^ (fields * 0x9E3779B97F4A7C15ull);
+}
 
 // Drops every entry no frame has drawn for more than keepFrames frames.
 template <class Map> void dropUnused(Map& entries, std::size_t& bytes, uint64_t frame, uint64_t keepFrames) {

@@ -2,6 +2,7 @@
 #include "engine/display/geometry.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -32,12 +33,23 @@ public:
     void setClip(float x, float y, float w, float h);
     std::size_t size() const { return commands_.size(); }
     bool operator==(const DrawList& o) const { return commands_ == o.commands_; }
-    void swap(DrawList& o) noexcept { commands_.swap(o.commands_); }
-    // Clears the target to black and makes the calls.
+    void swap(DrawList& o) noexcept {
+        commands_.swap(o.commands_);
+        covered_.swap(o.covered_);
+        std::swap(coveredCount_, o.coveredCount_);
+    }
+    // Clears the target to black and makes the calls, leaving out what a later opaque copy or fill covers
+    // whole.
     void paint(SDL_Renderer* renderer) const;
+    // How many commands the last paint() left out as covered.
+    std::size_t coveredInLastPaint() const { return coveredCount_; }
 
 private:
+    void markCovered() const;
+
     std::vector<DrawCommand> commands_;
+    mutable std::vector<bool> covered_; // per command, found by markCovered() for the paint under way
+    mutable std::size_t coveredCount_{0};
 };
 
 } // namespace eng

@@ -73,15 +73,36 @@ void ImageCache::load(Entry& e, const std::string& path) {
     e.ok = true;
 }
 
-ImageCache::Entry& ImageCache::lookup(const std::string& key, const std::string& path, bool recheck,
+std::size_t ImageCache::KeyHash::operator()(const KeyView& k) const {
+    return hashOfKey(k.name, static_cast<std::size_t>(k.variant));
+}
+
+std::string ImageCache::pathOf(Variant variant, const std::string& file) const {
+    switch (variant) {
+    case Variant::HiRes:
+        return imagesDir_ + "/" + hiResName(file);
+    case Variant::Download:
+        return tempDir_ + "/" + file;
+    case Variant::Base:
+        break;
+    }
+    return imagesDir_ + "/" + file;
+}
+
+ImageCache::Entry& ImageCache::lookup(Variant variant, const std::string& file, bool recheck,
                                       uint64_t frame) {
-    auto [it, inserted] = entries_.try_emplace(key);
+    auto it = entries_.find(KeyView{variant, file});
+    const bool inserted = it == entries_.end();
+    if (inserted) {
+        it = entries_.try_emplace(Key{variant, file}).first;
+    }
     Entry& e = it->second;
     e.usedFrame = frame;
     if (!inserted && (!recheck || frame < e.checkedFrame + recheckFrames)) {
         return e;
     }
     e.checkedFrame = frame;
+    const std::string path = pathOf(variant, file);
     const FileStamp s = stamp(path);
     if (!s.exists) {
         if (e.ok) {
@@ -109,22 +130,21 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
     }
     if (source == ImageSource::Resource) {
         if (wantHiRes) {
-            const std::string hi = hiResName(file);
-            Entry& e = lookup("R2:" + file, imagesDir_ + "/" + hi, false, frame);
+            Entry& e = lookup(Variant::HiRes, file, false, frame);
             if (e.ok) {
                 e.info.hiRes = true;
                 return &e.info;
             }
-            fetchVariant(hi, "R2:" + file);
+            fetchVariant(file);
         }
-        Entry& e = lookup("R1:" + file, imagesDir_ + "/" + file, false, frame);
+        Entry& e = lookup(Variant::Base, file, false, frame);
         if (!e.ok && !e.reported) {
             e.reported = true;
             console(notLoadedLine(file, e));
         }
         return e.ok ? &e.info : nullptr;
     }
-    Entry& e = lookup("T:" + file, tempDir_ + "/" + file, true, frame);
+    Entry& e = lookup(Variant::Download, file, true, frame);
     if (e.ok) {
         e.reported = false;
     } else if (!e.reported) {
@@ -134,12 +154,16 @@ const ImageTexture* ImageCache::get(const std::string& file, ImageSource source,
     return e.ok ? &e.info : nullptr;
 }
 
-void ImageCache::fetchVariant(const std::string& name, const std::string& key) {
-    if (!fetcher_ || !askedVariants_.emplace(name, true).second) {
+void ImageCache::fetchVariant(const std::string& file) {
+    if (!fetcher_) {
+        return;
+    }
+    const std::string name = hiResName(file);
+    if (!askedVariants_.emplace(name, true).second) {
         return;
     }
     const std::weak_ptr<int> alive = alive_;
-    fetcher_(name, [this, alive, key](bool arrived) {
+    fetcher_(name, [this, alive, key = Key{Variant::HiRes, file}](bool arrived) {
         if (arrived && !alive.expired()) {
             entries_.erase(key); // looked up afresh on its next use
         }

@@ -3,10 +3,12 @@
 #include "engine/render/picture_decode.h"
 #include "engine/render/sdl_handles.h"
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng {
@@ -58,6 +60,28 @@ public:
     static constexpr uint64_t recheckFrames = 30;
 
 private:
+    // Which file of a name: the images folder's, its "@2" variant, or the temporary folder's.
+    enum class Variant : std::uint8_t { Base, HiRes, Download };
+    struct Key {
+        Variant variant{Variant::Base};
+        std::string name;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct KeyView {
+        Variant variant;
+        std::string_view name;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.variant, k.name}); }
+        std::size_t operator()(const KeyView& k) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            return a.variant == b.variant && std::string_view{a.name} == std::string_view{b.name};
+        }
+    };
     struct Entry {
         TexturePtr texture;
         ImageTexture info;
@@ -71,14 +95,15 @@ private:
         std::string refusal; // why the picture check refused the file, when it did
     };
     static std::string notLoadedLine(const std::string& file, const Entry& e);
-    Entry& lookup(const std::string& key, const std::string& path, bool recheck, uint64_t frame);
+    std::string pathOf(Variant variant, const std::string& file) const;
+    Entry& lookup(Variant variant, const std::string& file, bool recheck, uint64_t frame);
     void load(Entry& e, const std::string& path);
-    void fetchVariant(const std::string& name, const std::string& key);
+    void fetchVariant(const std::string& file);
 
     SDL_Renderer* renderer_;
     std::string imagesDir_;
     std::string tempDir_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     std::unordered_map<std::string, bool> refusedNames_;
     VariantFetcher fetcher_;
     std::unordered_map<std::string, bool> askedVariants_;

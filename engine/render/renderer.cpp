@@ -94,6 +94,7 @@ Renderer::Stats Renderer::stats() const {
     s.frames = frame_;
     s.paintedFrames = painted_;
     s.drawCalls = drawCalls_;
+    s.coveredDraws = shown_.coveredInLastPaint();
     s.imageTextures = images_.size();
     s.textTextures = texts_.size();
     s.shapeTextures = shapes_.size();

@@ -89,6 +89,7 @@ public:
         uint64_t frames{0};
         uint64_t paintedFrames{0}; // frames whose pixels were painted (the rest were equal to the one shown)
         uint64_t drawCalls{0};     // in the frame drawn last
+        uint64_t coveredDraws{0};  // of those, left out when painted: a later opaque draw covered them
         size_t imageTextures{0};
         size_t textTextures{0};
         size_t shapeTextures{0};

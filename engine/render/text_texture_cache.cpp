@@ -5,6 +5,11 @@
 
 namespace eng {
 
+std::size_t TextTextureCache::KeyHash::operator()(const KeyView& k) const {
+    return hashOfKey(k.line,
+                     static_cast<std::size_t>(k.pixelSize) * 2 + (k.weight == FontWeight::Bold ? 1 : 0));
+}
+
 const LineTexture* TextTextureCache::get(const std::string& line, FontWeight weight, int pixelSize,
                                          uint64_t frame) {
     if (line.empty()) {
@@ -15,10 +20,11 @@ const LineTexture* TextTextureCache::get(const std::string& line, FontWeight wei
         clear();
         generation_ = generation;
     }
-    std::string key = std::to_string(pixelSize);
-    key += weight == FontWeight::Bold ? 'b' : 'r';
-    key += line;
-    auto [it, inserted] = entries_.try_emplace(std::move(key));
+    auto it = entries_.find(KeyView{pixelSize, weight, line});
+    const bool inserted = it == entries_.end();
+    if (inserted) {
+        it = entries_.try_emplace(Key{pixelSize, weight, line}).first;
+    }
     Entry& e = it->second;
     e.usedFrame = frame;
     if (inserted) {

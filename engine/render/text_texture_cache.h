@@ -2,8 +2,10 @@
 #include "engine/display/text.h"
 #include "engine/render/sdl_handles.h"
 
+#include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng {
@@ -35,6 +37,29 @@ public:
     static constexpr size_t budgetBytes = 16u << 20;
 
 private:
+    struct Key {
+        int pixelSize{0};
+        FontWeight weight{FontWeight::Regular};
+        std::string line;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct KeyView {
+        int pixelSize;
+        FontWeight weight;
+        std::string_view line;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.pixelSize, k.weight, k.line}); }
+        std::size_t operator()(const KeyView& k) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            return a.pixelSize == b.pixelSize && a.weight == b.weight &&
+                   std::string_view{a.line} == std::string_view{b.line};
+        }
+    };
     struct Entry {
         TexturePtr texture;
         LineTexture info;
@@ -42,7 +67,7 @@ private:
         size_t bytes{0};
     };
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
     size_t bytes_{0};
     uint64_t generation_{0};
     uint64_t created_{0};

@@ -50,6 +50,7 @@ public:
     std::string label() const override { return shownText(); }
     Vec2 size() const override { return {options_.width, options_.height}; }
     Rect localBounds() const override { return {0, 0, options_.width, options_.height}; }
+    Rect drawnBounds() const override { return localBounds(); } // it draws its own box, not only children
     bool hitTest(Vec2 canvasPoint) const override;
     void draw(RenderContext& ctx, const Affine& parentTransform, float parentAlpha) const override;
 

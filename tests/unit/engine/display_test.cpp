@@ -289,5 +289,34 @@ TEST(EffectiveAlpha, MultipliesDownTheTree) {
     EXPECT_FLOAT_EQ(r->effectiveAlpha(), 0.25f);
 }
 
+// What culling measures: a group draws nothing outside its mask, nothing of a hidden child, and a big group
+// is not measured at all (it counts as everywhere, its children are measured one by one).
+TEST(DisplayTree, DrawnBoundsStopAtMasksSkipHiddenChildrenAndDoNotMeasureBigGroups) {
+    auto row = Group::create();
+    auto near = row->add<RectShape>(20.0f, 10.0f);
+    near->setPosition(5, 5);
+    auto far = row->add<RectShape>(20.0f, 10.0f);
+    far->setPosition(500, 500);
+    far->isVisible = false;
+    const Rect shown = row->drawnBounds();
+    EXPECT_FLOAT_EQ(shown.x, 5);
+    EXPECT_FLOAT_EQ(shown.w, 20);
+    EXPECT_FLOAT_EQ(row->localBounds().w, 515) << "layout still measures every child";
+
+    auto masked = Group::create();
+    masked->setMask(Rect{0, 0, 30, 40});
+    masked->add<RectShape>(300.0f, 300.0f);
+    const Rect clipped = masked->drawnBounds();
+    EXPECT_FLOAT_EQ(clipped.w, 30);
+    EXPECT_FLOAT_EQ(clipped.h, 40);
+
+    auto big = Group::create();
+    for (int i = 0; i < 40; ++i) {
+        big->add<RectShape>(10.0f, 10.0f)->setPosition(0, 10.0f * static_cast<float>(i));
+    }
+    EXPECT_GT(big->drawnBounds().w, 1e6f);
+    EXPECT_FLOAT_EQ(big->localBounds().h, 400);
+}
+
 } // namespace
 } // namespace eng

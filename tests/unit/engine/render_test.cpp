@@ -216,6 +216,46 @@ TEST(Render, ClippedRowsDrawNothingAndARowAcrossTheEdgeDrawsWhatShows) {
 
 // A picture loaded again at the same size may get the address of the texture it replaces: it is painted all
 // the same.
+// What a later opaque draw covers whole is left out of the paint, and the pixels are the same: a thumbnail's
+// slot and spinner under the thumbnail. A see-through cover covers nothing; one that a clip cuts short covers
+// only what lies under the part that shows.
+TEST(Render, WhatAnOpaqueDrawCoversWholeIsNotPainted) {
+    constexpr Color cyan{0, 255, 255, 255};
+    struct Case {
+        const char* what;
+        Color cover;
+        std::optional<Rect> coverMask;
+        uint64_t covered;
+        Vec2 at; // a point of the shape under the cover, and what it shows
+        Color shown;
+    };
+    const Case cases[] = {
+        {"opaque", orange, std::nullopt, 2, {105, 170}, orange},
+        {"see-through", Color{255, 140, 0, 128}, std::nullopt, 0, {105, 170}, Color{128, 197, 127, 255}},
+        {"cut by a clip", orange, Rect{0, 0, 60, 200}, 1, {170, 110}, cyan}, // the spinner alone
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        Engine engine{test::headlessConfig(folder.path())};
+        auto under = filled({100, 100, 80, 80}, cyan, 12); // a round-cornered shape
+        engine.stage().sceneLayer()->insert(under);
+        auto spinner = Image::create("badge.png", 30, 30);
+        spinner->setPosition(120, 120);
+        spinner->rotation = 30;
+        engine.stage().sceneLayer()->insert(spinner);
+        auto box = Group::create();
+        box->setPosition(90, 90);
+        if (c.coverMask) {
+            box->setMask(*c.coverMask);
+        }
+        box->insert(filled({0, 0, 100, 100}, c.cover));
+        engine.stage().sceneLayer()->insert(box);
+        engine.render();
+        EXPECT_EQ(engine.renderer().stats().coveredDraws, c.covered) << c.what;
+        EXPECT_TRUE(near(canvasPixel(engine, c.at), c.shown, 3)) << c.what;
+    }
+}
+
 TEST(Render, AReloadedPictureIsPaintedEvenWhereEverythingElseIsTheSame) {
     test::TempFolder folder;
     Engine engine{test::headlessConfig(folder.path())};

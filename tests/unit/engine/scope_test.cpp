@@ -75,5 +75,26 @@ TEST_F(SceneScopes, ClearingTheScreensEndsTheShownOnesScope) {
     EXPECT_EQ(fired, 0);
 }
 
+TEST_F(SceneScopes, AHandlerThatLeavesItsScreenMayStillUseItsScopeTillTheNextFrame) {
+    bool endedSeen = false;
+    engine.scenes().registerScene("page_leaving", [this, &endedSeen](Scope& scope) {
+        auto screen = Group::create();
+        auto leave = scope.guard([this, &scope, &endedSeen] {
+            engine.scenes().gotoScene("page_a", Effect::None); // the screen is left at once, no effect
+            endedSeen = scope.ended(); // still there: freed at the next frame, not under this handler
+            int fired = 0;
+            engine.timers().after(
+                0, [&fired] { ++fired; }, scope);
+            EXPECT_EQ(fired, 0);
+        });
+        engine.timers().after(10, leave);
+        return screen;
+    });
+    ASSERT_TRUE(engine.scenes().gotoScene("page_leaving", Effect::None));
+    run(100);
+    EXPECT_TRUE(endedSeen);
+    EXPECT_EQ(engine.scenes().currentName(), "page_a");
+}
+
 } // namespace
 } // namespace eng
