@@ -18,6 +18,9 @@
 namespace eng {
 namespace {
 
+constexpr double maxFrameWorkMs = 100;
+constexpr double maxFrameWaitMs = 250;
+
 // A fetched "@2" variant waiting to be put in place (decoding it is a long frame's work).
 struct ArrivedVariant {
     std::function<void()> place;
@@ -28,7 +31,8 @@ struct BrowserLoop {
     Engine* engine{nullptr};
     std::function<void()> beforeFrame;
     PageKeyboard keyboard;
-    double lastMs{0};
+    double lastMs{0};                             // when the last frame began
+    double lastEndMs{0};                          // and when it ended
     std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
     std::vector<ArrivedVariant> arrivedVariants;
     std::size_t variantsInFlight{0};
@@ -56,8 +60,12 @@ void placeArrivedVariants(BrowserLoop& loop, double now) {
 void browserFrame(void* arg) {
     auto& loop = *static_cast<BrowserLoop*>(arg);
     const double now = emscripten_get_now();
-    // Capped like the desktop loop, so a page that was in the background does not jump on return.
-    const double passed = std::clamp(now - loop.lastMs, 0.0, 100.0);
+    // As in the desktop loop, the time the last frame worked is capped (a stalled frame does not jump) and
+    // the time until this one counts, so timers fire when they are due even after a long frame the browser
+    // then took a while to show. Only up to a point: a page in the background gets no frames, and does not
+    // jump on return.
+    const double worked = std::clamp(loop.lastEndMs - loop.lastMs, 0.0, maxFrameWorkMs);
+    const double waited = std::clamp(now - loop.lastEndMs, 0.0, maxFrameWaitMs);
     loop.lastMs = now;
     for (const std::function<void()>& start : std::exchange(loop.nextFrame, {})) {
         start();
@@ -67,8 +75,9 @@ void browserFrame(void* arg) {
     if (loop.beforeFrame) {
         loop.beforeFrame();
     }
-    loop.engine->step(passed);
-    loop.keyboard.sync(loop.engine->stage(), emscripten_get_now());
+    loop.engine->step(worked + waited);
+    loop.lastEndMs = emscripten_get_now();
+    loop.keyboard.sync(loop.engine->stage(), loop.lastEndMs);
     if (loop.engine->quitRequested()) {
         // A page cannot close itself: the last frame stays, nothing runs any more.
         emscripten_cancel_main_loop();
@@ -143,7 +152,7 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
     static BrowserLoop loop;
     loop.engine = this;
     loop.beforeFrame = std::move(beforeFrame);
-    loop.lastMs = emscripten_get_now();
+    loop.lastMs = loop.lastEndMs = emscripten_get_now();
     fetchFacesThrough(http());
     fetchVariantsThrough(loop);
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
