@@ -133,8 +133,6 @@ struct AppContext {
     std::weak_ptr<eng::Group> errorTooltip;
     // Gives each timed screen change a timer name of its own.
     std::uint64_t screenChangeSerial{0};
-    // The display group of the screen being built or shown (newScreenGroup).
-    std::weak_ptr<eng::Group> screenGroup;
     // Time limit of the splash screen's blocking connectivity check.
     long connectivityTimeoutMs{8000};
 

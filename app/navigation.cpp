@@ -121,10 +121,4 @@ eng::GroupRef screenOf(const eng::DisplayObject& object) {
     return std::static_pointer_cast<eng::Group>(const_cast<eng::DisplayObject*>(at)->shared_from_this());
 }
 
-eng::GroupRef newScreenGroup() {
-    eng::GroupRef group = eng::Group::create();
-    ctx().screenGroup = group;
-    return group;
-}
-
 } // namespace app

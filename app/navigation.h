@@ -37,9 +37,6 @@ void standardScreenChange(const std::string& type, eng::Effect effect, std::func
 // are cancelled first, so nothing left pending by the screen being left fires on the next one.
 void gotoScreenNow(const std::string& type, eng::Effect effect);
 
-// A screen module's display group, made at the start of its create (kept in the app context as the screen's
-// group). The drawing helpers take the group they draw into.
-eng::GroupRef newScreenGroup();
 // The screen an object is drawn on: its top-most ancestor below the stage's scene layer (or the root of the
 // screen still being built). nullptr for an object that stands on nothing.
 eng::GroupRef screenOf(const eng::DisplayObject& object);

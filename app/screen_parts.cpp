@@ -37,7 +37,7 @@ eng::ImageButtonRef centredImageButton(eng::ImageButton::Options options, eng::V
 
 eng::GroupRef newScreenWithHeader(const std::string& type) {
     ctx().currPageType = type;
-    eng::GroupRef screen = newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     getMainMenu(screen);
     getLastSearchDates(*screen);
     return screen;

@@ -24,7 +24,7 @@ eng::ImageButtonRef centredImageButton(const std::string& normal, const std::str
 // The same from the button's whole options (a pressed size of its own, a handler of every phase).
 eng::ImageButtonRef centredImageButton(eng::ImageButton::Options options, eng::Vec2 centre);
 
-// How most screens begin: `type` in force as currPageType, and a new screen group (newScreenGroup) with the
+// How most screens begin: `type` in force as currPageType, and a new screen group with the
 // header (getMainMenu) and the date strip (getLastSearchDates) on it.
 eng::GroupRef newScreenWithHeader(const std::string& type);
 

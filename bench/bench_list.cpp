@@ -388,7 +388,7 @@ Figures measure(const std::string& tempDir, float scale) {
                    {"mobileDateTo", "to"},
                    {"mobileFor", "for"}};
 
-    eng::GroupRef screen = app::newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     app::getMainMenu(screen);
     app::getLastSearchDates(*screen);
     eng::Scope scope; // the list screen's own

@@ -7,7 +7,9 @@
 //   bytes             compressed bytes on the wire (Resource Timing transferSize, headers included)
 //                     of everything that had arrived by the first frame
 //   scrolling         touch flicks on the results list: frames drawn a second, the main loop's time
-//                     in each frame (ms a frame) and the time between drawn frames, median and p99
+//                     in each frame (ms a frame) and the time between drawn frames, median and p99;
+//                     beside the simple baseline and beside one that makes the same draws as the app's
+//                     list (baseline.html?draw=list: as many quads, as large, with textures as large)
 //
 //   node bench/web_bench.mjs [--runs N]
 import { mkdtempSync, rmSync, writeFileSync, copyFileSync, existsSync } from 'node:fs';
@@ -44,7 +46,7 @@ const kProbe = `(() => {
     const end = performance.now();
     if (B.draws === draws) return;
     if (B.firstFrame === null) B.firstFrame = end;
-    if (B.recording) B.frames.push({ start, end });
+    if (B.recording) B.frames.push({ start, end, draws: B.draws - draws });
   });
   const log = console.log.bind(console);
   console.log = (...args) => { B.lines.push({ t: performance.now(), text: String(args[0]) }); log(...args); };
@@ -123,7 +125,8 @@ async function scrolling(browser, url, ready) {
   await context.close();
   const work = frames.map((f) => f.end - f.start);
   const gaps = frames.slice(1).map((f, i) => f.end - frames[i].end);
-  return { fps: (1000 * frames.length) / (ended - started), work, gaps, count: frames.length };
+  return { fps: (1000 * frames.length) / (ended - started), work, gaps, count: frames.length,
+    draws: frames.map((f) => f.draws) };
 }
 
 function fmt(value, digits = 1) { return Number.isFinite(value) ? value.toFixed(digits) : '-'; }
@@ -162,6 +165,9 @@ async function main() {
     const appScroll = await scrolling(browser, `${app.origin}/app/?script=scroll.flow`,
       () => window.__bench.lines.some((l) => l.text.startsWith('SHOT ready') || l.text.startsWith('SCRIPT ')));
     const baseScroll = await scrolling(browser, `${base.origin}/app/`, () => window.__bench.firstFrame !== null);
+    // The same draws as the app's list (bench/web/baseline.html?draw=list): tells the browser's cost of
+    // drawing that much from the app's own.
+    const sameScroll = await scrolling(browser, `${base.origin}/app/?draw=list`, () => window.__bench.firstFrame !== null);
 
     const rows = [
       ['first frame, ms (median)', median(sample.appFirst), median(sample.baseFirst), '<= 1000'],
@@ -174,9 +180,16 @@ async function main() {
       ['scrolling, ms a frame (p99)', p99(appScroll.work), p99(baseScroll.work), ''],
       ['scrolling, ms between frames (median)', median(appScroll.gaps), median(baseScroll.gaps), '16.7 at 60 Hz'],
       ['scrolling, ms between frames (p99)', p99(appScroll.gaps), p99(baseScroll.gaps), ''],
+      ['scrolling, draws a frame (median)', median(appScroll.draws), median(baseScroll.draws), ''],
+      ['same draws as the app: frames/s', appScroll.fps, sameScroll.fps, 'display rate'],
+      ['same draws: draws a frame (median)', median(appScroll.draws), median(sameScroll.draws), ''],
+      ['same draws: ms a frame (median)', median(appScroll.work), median(sameScroll.work), ''],
+      ['same draws: ms a frame (p99)', p99(appScroll.work), p99(sameScroll.work), ''],
+      ['same draws: ms between frames (median)', median(appScroll.gaps), median(sameScroll.gaps), '16.7 at 60 Hz'],
+      ['same draws: ms between frames (p99)', p99(appScroll.gaps), p99(sameScroll.gaps), ''],
     ];
     console.log(`web build in headless chromium, 390 x 844 at ratio 3, loopback; ${runs} cold starts each, alternating;` +
-      ` scrolling: ${appScroll.count} / ${baseScroll.count} frames drawn over 8 flicks`);
+      ` scrolling: ${appScroll.count} / ${baseScroll.count} / ${sameScroll.count} frames drawn over 8 flicks`);
     console.log(`${'measure'.padEnd(40)}${'Soggiorno'.padStart(11)}${'baseline'.padStart(11)}${'ratio'.padStart(8)}  budget`);
     for (const [name, mine, theirs, budget] of rows) {
       const ratio = Number.isFinite(theirs) && theirs > 0 ? fmt(mine / theirs, 2) : '-';

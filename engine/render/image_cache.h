@@ -3,12 +3,12 @@
 #include "engine/render/picture_decode.h"
 #include "engine/render/sdl_handles.h"
 
-#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace eng {
@@ -65,7 +65,9 @@ private:
     struct Key {
         Variant variant{Variant::Base};
         std::string name;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: the browser build's standard library has no three-way comparison of strings.
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& o) const { return std::tie(variant, name) < std::tie(o.variant, o.name); }
     };
     struct KeyView {
         Variant variant;

@@ -2,10 +2,10 @@
 #include "engine/display/text.h"
 #include "engine/render/sdl_handles.h"
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace eng {
@@ -41,7 +41,11 @@ private:
         int pixelSize{0};
         FontWeight weight{FontWeight::Regular};
         std::string line;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: the browser build's standard library has no three-way comparison of strings.
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& o) const {
+            return std::tie(pixelSize, weight, line) < std::tie(o.pixelSize, o.weight, o.line);
+        }
     };
     struct KeyView {
         int pixelSize;

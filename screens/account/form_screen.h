@@ -137,7 +137,7 @@ eng::GroupRef buildFormScreen(eng::Scope& scope, const FormScreenLayout& layout,
                               float (*drawForm)(const std::shared_ptr<State>& state, eng::Group& form,
                                                 float top),
                               void (*send)(eng::Scope& scope, const std::shared_ptr<State>& state)) {
-    eng::GroupRef screen = newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     getMainMenu(screen);
     getBackBtn(*screen, returnTarget(), eng::Effect::SlideFromLeft);
     getLastSearchDates(*screen);

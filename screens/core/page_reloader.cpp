@@ -8,7 +8,7 @@
 namespace app::page_reloader {
 
 eng::GroupRef create(eng::Scope&) {
-    eng::GroupRef screen = newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     auto background = eng::Image::create("img_bg_main.png", 722, 962);
     background->setAnchor(0.5f, 0.5f);
     background->setPosition(320, 480);

@@ -31,7 +31,7 @@ void offerExit() {
 
 eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "splash";
-    eng::GroupRef screen = newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     drawArtwork(*screen);
 
     // Any answer at all, whatever its status, means the service can be reached. Natively the check blocks and

@@ -253,7 +253,7 @@ void drawZonePanel(eng::Group& screen, const FormRef& form) {
 
 eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "init_search";
-    eng::GroupRef screen = newScreenGroup();
+    eng::GroupRef screen = eng::Group::create();
     getMainMenu(screen);
 
     // A check-in date changed on the date screen moves the check-out date with it.

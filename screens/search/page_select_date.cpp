@@ -110,7 +110,7 @@ void drawBottomRow(eng::Group& group, const ScreenRef& screen) {
 
 eng::GroupRef create(eng::Scope& scope) {
     ctx().currPageType = "select_date";
-    eng::GroupRef group = newScreenGroup();
+    eng::GroupRef group = eng::Group::create();
     getMainMenu(group);
 
     auto screen = scope.keep(std::make_shared<DateScreen>());

@@ -44,14 +44,14 @@ void UiFixture::recordScreen(const std::string& type) {
         const app::AppContext& c = context();
         stashesEmptyOnEntry.push_back(c.timerStash.empty() && c.transitionStash.empty() && c.gtStash.empty());
         app::ctx().currPageType = type;
-        return app::newScreenGroup();
+        return eng::Group::create();
     });
 }
 
 void UiFixture::registerHeaderScreen(const std::string& type) {
     engine().scenes().registerScene("page_" + type, [type] {
         app::ctx().currPageType = type;
-        eng::GroupRef screen = app::newScreenGroup();
+        eng::GroupRef screen = eng::Group::create();
         app::getMainMenu(screen);
         return screen;
     });

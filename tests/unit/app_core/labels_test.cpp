@@ -1,5 +1,5 @@
-#include "app/labels.h"
 #include "app/label_ids.h"
+#include "app/labels.h"
 #include "app/startup.h"
 #include "engine/xml/xml_reader.h"
 

@@ -14,7 +14,7 @@ class Loading : public testing_support::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        screen = newScreenGroup();
+        screen = eng::Group::create();
         engine().stage().sceneLayer()->insert(screen);
     }
 

@@ -204,10 +204,5 @@ TEST_F(Navigation, UnknownScreenStaysOnTheCurrentOne) {
     EXPECT_EQ(engine().scenes().currentName(), "page_here");
 }
 
-TEST_F(Navigation, NewScreenGroupBecomesTheScreenGroup) {
-    auto group = newScreenGroup();
-    EXPECT_EQ(context().screenGroup.lock(), group);
-}
-
 } // namespace
 } // namespace app

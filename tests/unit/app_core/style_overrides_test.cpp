@@ -1,5 +1,5 @@
-#include "app/labels.h"
 #include "app/css_metrics.h"
+#include "app/labels.h"
 #include "engine/xml/xml_reader.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@ protected:
         context().clConfig.currEstateTB = *record;
         engine().scenes().registerScene("page_" + pageType, [this, pageType, withAddToFav] {
             context().currPageType = pageType;
-            eng::GroupRef screen = newScreenGroup();
+            eng::GroupRef screen = eng::Group::create();
             getMainMenu(screen);
             getLastSearchDates(*screen);
             if (withAddToFav) {
@@ -129,12 +129,12 @@ TEST_P(EstateChromeTabs, ATabLeadsToItsScreen) {
     engine().scenes().registerScene("page_apt_mappa", [this] {
         entered.push_back("apt_mappa");
         context().currPageType = "apt_mappa";
-        return newScreenGroup();
+        return eng::Group::create();
     });
     engine().scenes().registerScene("page_apt_guestbook", [this] {
         entered.push_back("apt_guestbook");
         context().currPageType = "apt_guestbook";
-        return newScreenGroup();
+        return eng::Group::create();
     });
     draw("apt_dett", richRecord);
     entered.clear();
@@ -235,7 +235,7 @@ TEST_F(EstateChrome, AddingUpdatesTheBadgeAtOnceAndTheControlLeaves) {
     engine().scenes().registerScene("page_lista_favoriti", [this] {
         entered.push_back("lista_favoriti");
         context().currPageType = "lista_favoriti";
-        return newScreenGroup();
+        return eng::Group::create();
     });
     entered.clear();
     ASSERT_TRUE(tapImage("img_head_favoriteadd.png"));

@@ -103,7 +103,7 @@ protected:
             engine().scenes().registerScene("page_" + name, [this, name] {
                 entered.push_back(name);
                 context().currPageType = name;
-                return newScreenGroup();
+                return eng::Group::create();
             });
         }
     }

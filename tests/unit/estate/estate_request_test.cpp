@@ -70,7 +70,7 @@ protected:
     // A screen of that type being built now, as the estate screens are when they send.
     void buildScreen(const std::string& type) {
         context().currPageType = type;
-        screen_ = newScreenGroup();
+        screen_ = eng::Group::create();
         engine().stage().sceneLayer()->insert(screen_);
     }
 

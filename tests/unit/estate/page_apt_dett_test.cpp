@@ -1,5 +1,5 @@
-#include "app/estate_record.h"
 #include "app/dates/date_text.h"
+#include "app/estate_record.h"
 #include "estate_harness.h"
 
 #include <filesystem>
@@ -12,7 +12,8 @@ using DetailScreen = EstateHarness;
 std::string expectedPlainBody(const AppContext& context, const std::string& id) {
     const ClConfig& c = context.clConfig;
     return "formpost=true&mobilexml=true&lang=" + std::to_string(c.langId) + "&id=" + id +
-           "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
+           "&dtS=" + dateText::dateToString(c.dataCheckin) +
+           "&dtE=" + dateText::dateToString(c.dataCheckout) +
            "&numPers_adult=" + std::to_string(c.guestsNum) + "&numPers_childOver=0&numPers_childMin=0";
 }
 
@@ -322,7 +323,7 @@ TEST_F(DetailScreen, TheBackButtonLeadsToTheResults) {
     engine().scenes().registerScene("page_lista_search", [this] {
         entered.push_back("lista_search");
         context().currPageType = "lista_search";
-        return newScreenGroup();
+        return eng::Group::create();
     });
     serveEstate({});
     servePhotos("417", 3);

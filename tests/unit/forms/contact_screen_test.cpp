@@ -1,5 +1,5 @@
-#include "app/favourites.h"
 #include "app/dates/date_text.h"
+#include "app/favourites.h"
 #include "screens/account/page_contactus.h"
 #include "tests/support/refusing_port.h"
 #include "tests/unit/forms/forms_harness.h"
@@ -21,7 +21,8 @@ protected:
     std::string searchPart(const std::string& id, const std::string& preflist) {
         const ClConfig& c = context().clConfig;
         return "formpost=true&mobilexml=true&lang=2&id=" + id + "&preflist=" + preflist +
-               "&dtS=" + dateText::dateToString(c.dataCheckin) + "&dtE=" + dateText::dateToString(c.dataCheckout) +
+               "&dtS=" + dateText::dateToString(c.dataCheckin) +
+               "&dtE=" + dateText::dateToString(c.dataCheckout) +
                "&numPers_adult=2&numPers_childOver=0&numPers_childMin=0";
     }
     CheckBoxRef checkBox() const {
@@ -86,7 +87,8 @@ TEST_F(ContactScreen, EveryFieldIsCheckedInOrderAndTheCheckBoxIsNot) {
     for (size_t i = 0; i < texts.size(); ++i) {
         editField(all[i], texts[i]);
         ASSERT_TRUE(errorTooltip::shown());
-        EXPECT_FLOAT_EQ(errorTooltip::shown()->children().at(0)->y + 40, all[nextWrong[i]]->textTop() + singleHeight)
+        EXPECT_FLOAT_EQ(errorTooltip::shown()->children().at(0)->y + 40,
+                        all[nextWrong[i]]->textTop() + singleHeight)
             << i;
     }
     editField(all[5], "06 1");

@@ -29,7 +29,7 @@ protected:
 
     eng::GroupRef buildForm() {
         context().currPageType = "formtest";
-        eng::GroupRef screen = newScreenGroup();
+        eng::GroupRef screen = eng::Group::create();
         form_ = std::make_shared<TestForm>();
         std::weak_ptr<TestForm> weak = form_;
         const FormEditCallback formInputCallback = [weak] {

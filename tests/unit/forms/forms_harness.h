@@ -1,8 +1,8 @@
 #pragma once
 #include "app/app_context.h"
+#include "app/forms/forms.h"
 #include "app/loading.h"
 #include "app/navigation.h"
-#include "app/forms/forms.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/recording_server.h"
 
@@ -66,7 +66,7 @@ protected:
         engine().scenes().registerScene("page_" + type, [this, type] {
             entered.push_back(type);
             context().currPageType = type;
-            return newScreenGroup();
+            return eng::Group::create();
         });
     }
 

@@ -24,7 +24,7 @@ protected:
     void registerDrawing(const std::string& type, std::function<void(eng::Group&)> draw) {
         engine().scenes().registerScene("page_" + type, [type, draw] {
             ctx().currPageType = type;
-            eng::GroupRef screen = newScreenGroup();
+            eng::GroupRef screen = eng::Group::create();
             draw(*screen);
             return screen;
         });

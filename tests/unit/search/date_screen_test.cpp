@@ -1,5 +1,5 @@
-#include "app/dates/date_steps.h"
 #include "app/css_metrics.h"
+#include "app/dates/date_steps.h"
 #include "tests/support/ui_fixture.h"
 
 #include <algorithm>

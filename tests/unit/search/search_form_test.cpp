@@ -1,5 +1,5 @@
-#include "app/navigation.h"
 #include "app/dates/date_text.h"
+#include "app/navigation.h"
 #include "engine/display/group.h"
 #include "tests/support/ui_fixture.h"
 
@@ -234,7 +234,7 @@ TEST_F(SearchForm, TheSearchButtonOpensTheResultsAtTheTop) {
     engine().scenes().registerScene("page_lista_search", [&] {
         positionOnEntry = ctx().clConfig.lastListPosition;
         entered.push_back("lista_search");
-        return newScreenGroup();
+        return eng::Group::create();
     });
     show("init_search");
     tap(visibleText("Search apartments"));

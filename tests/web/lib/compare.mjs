@@ -1,8 +1,8 @@
 // The same flow natively (headless, software renderer, virtual time) and in the browser (WebGL,
 // real time): the shots of one name compared pixel by pixel at the web shot's size.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import pixelmatch from 'pixelmatch';
 import { PNG } from 'pngjs';
 
@@ -22,11 +22,34 @@ export const kMaxDifferentShare = 0.005;
 export const kDevice = 'web/Android/14';
 export const kScale = (390 * 3) / 640;
 
+// The faces the web build ships (cmake/web-app.cmake: DejaVu Sans and Sans Bold cut down, IPA P Gothic for
+// Japanese), in the folders where Debian puts them. Natively fontconfig would prefer Noto Sans CJK JP for
+// Japanese where it is installed: a face the browser does not get (it would be several megabytes more), so the
+// native run of these tests sees only the web build's faces, and the comparison is of how each draws them.
+const kWebFaceFolders = [
+  ['/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'],
+  ['/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf', '/usr/share/fonts/truetype/ipafont-gothic/ipagp.ttf'],
+];
+
+function webFacesConfig(folder) {
+  const dirs = kWebFaceFolders.map((candidates) => {
+    const found = candidates.find((path) => existsSync(path));
+    if (!found) throw new Error(`none of ${candidates.join(', ')} is installed (scripts/install-deps --web)`);
+    return dirname(found);
+  });
+  const file = join(folder, 'web-faces.conf');
+  writeFileSync(file, ['<?xml version="1.0"?>', '<!DOCTYPE fontconfig SYSTEM "fonts.dtd">', '<fontconfig>',
+    ...dirs.map((dir) => `  <dir>${dir}</dir>`), `  <cachedir>${join(folder, 'fontconfig')}</cachedir>`,
+    '  <include ignore_missing="yes">/etc/fonts/conf.d</include>', '</fontconfig>', ''].join('\n'));
+  return file;
+}
+
 export function runNative({ program, flow, shotsDir, tempDir, today }) {
   mkdirSync(shotsDir, { recursive: true });
   mkdirSync(tempDir, { recursive: true });
+  const env = { ...process.env, FONTCONFIG_FILE: webFacesConfig(tempDir) };
   execFileSync(program, ['--headless', '--scale', String(kScale), '--device', kDevice, '--today', today,
-    '--script', flow, '--shots', shotsDir, '--temp', tempDir], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000 });
+    '--script', flow, '--shots', shotsDir, '--temp', tempDir], { stdio: ['ignore', 'ignore', 'pipe'], timeout: 180000, env });
   return readdirSync(shotsDir).filter((file) => file.endsWith('.png')).map((file) => file.slice(0, -4));
 }
 
