@@ -88,10 +88,44 @@ void Group::moveToBack(DisplayObject* child) {
     }
 }
 
+namespace {
+
+// Measuring or drawing a group reads each child's fields, and from one frame to the next the children are
+// rarely still in the cache (the rasteriser has been through it). Asking for them a few children ahead lets
+// those misses overlap instead of coming one after another. Only the cache is touched: nothing changes.
+[[gnu::always_inline]] inline void prefetch(const DisplayObject* o) {
+    const char* p = reinterpret_cast<const char*>(o);
+    constexpr size_t line = 64;
+    __builtin_prefetch(p);                         // the geometry and visibility
+    __builtin_prefetch(p + line);                  // the mask
+    __builtin_prefetch(p + sizeof(DisplayObject)); // the kind's own size and children
+    __builtin_prefetch(p + sizeof(DisplayObject) + line);
+}
+
+// While child i is measured or drawn, the one this far ahead is asked for, and the first ones as the walk
+// starts. Inlined on purpose: a separate function that only prefetches counts as doing nothing, and its calls
+// are dropped.
+constexpr size_t ahead = 4;
+
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<DisplayObjectRef>& children, size_t i) {
+    if (i == 0) {
+        for (size_t k = 0; k < ahead && k < children.size(); ++k) {
+            prefetch(children[k].get());
+        }
+    }
+    if (i + ahead < children.size()) {
+        prefetch(children[i + ahead].get());
+    }
+}
+
+} // namespace
+
 Rect Group::localBounds() const {
     bool any = false;
     Rect r;
-    for (const DisplayObjectRef& child : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        prefetchAhead(children_, i);
+        const DisplayObject* child = children_[i].get();
         const Rect b = transformedBounds(child->localTransform(), child->localBounds());
         r = any ? unite(r, b) : b;
         any = true;
@@ -117,7 +151,9 @@ Rect Group::drawnBounds() const {
     }
     bool any = false;
     Rect r;
-    for (const DisplayObjectRef& child : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        prefetchAhead(children_, i);
+        const DisplayObject* child = children_[i].get();
         if (!child->isVisible || child->alpha <= 0) {
             continue; // draws nothing
         }
@@ -160,8 +196,9 @@ void Group::draw(RenderContext& ctx, const Affine& parentTransform, float parent
         endDraw(ctx);
         return;
     }
-    for (const DisplayObjectRef& child : children_) {
-        child->draw(ctx, t, a);
+    for (size_t i = 0; i < children_.size(); ++i) {
+        prefetchAhead(children_, i);
+        children_[i]->draw(ctx, t, a);
     }
     endDraw(ctx);
 }
