@@ -19,6 +19,10 @@ async function openApp(context, origin, lines) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+async function waitFor(condition, ms) {
+  for (const end = Date.now() + ms; !condition() && Date.now() < end;) await sleep(100);
+}
+
 export async function checkStorage({ program, webDir }) {
   const checks = [];
   const add = (name, passed, detail) => checks.push({ name: `photo cache: ${name}`, passed, detail });
@@ -40,9 +44,10 @@ export async function checkStorage({ program, webDir }) {
         Module.FS_unlink(`${dir}/${name}`); // listed by the save, gone before it is written
         for (let i = 0; i < 5; i++) Module.soggiornoTempStorage.save(); // folded into one more
       }, kTemp, `gone-${attempt}.jpg`);
-      await sleep(800); // the save's answer (a retry comes one second after a failure)
+      // The save's answer: on a loaded machine the storage may take seconds, so wait for the line itself.
+      await waitFor(() => reported().length > 0, 8000);
     }
-    await sleep(2500); // the retry one second after the failure, and the folded save
+    await sleep(2500); // the retry one second after the failure, and the folded save: neither may fail again
     const failed = reported();
     add('a failed save says why and is tried again', failed.length === 1 && /\(.*errno \d+.*\); trying again$/.test(failed[0]),
       failed.join(' | ') || 'no failure reported');
