@@ -217,40 +217,51 @@ void Renderer::drawImage(const std::string& file, ImageSource source, const Affi
     }
 }
 
-void Renderer::fillRoundRect(const Affine& t, float w, float h, float radius, Color c, float alpha) {
+std::optional<Renderer::ShapePlace> Renderer::placeShape(const Affine& t, float w, float h, Color c,
+                                                         float alpha) const {
     const Affine m = pixels_ * t;
-    const float a = alpha * static_cast<float>(c.a) / 255;
     if (clipEmpty_ || culled(transformedBounds(m, {0, 0, w, h}))) {
+        return std::nullopt;
+    }
+    return ShapePlace{m, alpha * static_cast<float>(c.a) / 255, std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+}
+
+void Renderer::drawRoundRectTexture(const ShapePlace& at, float w, float h, float radiusPx, float strokePx,
+                                    Color c) {
+    const int pw = std::max(1, static_cast<int>(std::lround(w * at.sx)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * at.sy)));
+    drawQuad(shapes_.roundRect(pw, ph, radiusPx, strokePx, frame_), at.m, w, h, c, at.alpha);
+}
+
+void Renderer::fillRoundRect(const Affine& t, float w, float h, float radius, Color c, float alpha) {
+    const std::optional<ShapePlace> at = placeShape(t, w, h, c, alpha);
+    if (!at) {
         return;
     }
-    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    const float radiusPx = radius * std::min(sx, sy);
+    const float radiusPx = radius * std::min(at->sx, at->sy);
     if (radiusPx < 0.5f) {
-        if (axisAligned(m)) {
-            const Rect r = transformedBounds(m, {0, 0, w, h});
-            fillPixelRect({r.x, r.y, r.w, r.h}, c, a);
+        if (axisAligned(at->m)) {
+            const Rect r = transformedBounds(at->m, {0, 0, w, h});
+            fillPixelRect({r.x, r.y, r.w, r.h}, c, at->alpha);
         } else {
-            drawQuad(shapes_.white(), m, w, h, c, a);
+            drawQuad(shapes_.white(), at->m, w, h, c, at->alpha);
         }
         return;
     }
-    const int pw = std::max(1, static_cast<int>(std::lround(w * sx)));
-    const int ph = std::max(1, static_cast<int>(std::lround(h * sy)));
-    drawQuad(shapes_.roundRect(pw, ph, radiusPx, 0, frame_), m, w, h, c, a);
+    drawRoundRectTexture(*at, w, h, radiusPx, 0, c);
 }
 
 void Renderer::strokeRoundRect(const Affine& t, float w, float h, float radius, float width, Color c,
                                float alpha) {
-    const Affine m = pixels_ * t;
-    const float a = alpha * static_cast<float>(c.a) / 255;
-    if (clipEmpty_ || culled(transformedBounds(m, {0, 0, w, h}))) {
+    const std::optional<ShapePlace> at = placeShape(t, w, h, c, alpha);
+    if (!at) {
         return;
     }
-    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    const float radiusPx = radius * std::min(sx, sy);
-    const float strokePx = std::max(1.0f, width * std::min(sx, sy));
-    if (radiusPx < 0.5f && axisAligned(m)) {
-        const Rect r = transformedBounds(m, {0, 0, w, h});
+    const float a = at->alpha;
+    const float radiusPx = radius * std::min(at->sx, at->sy);
+    const float strokePx = std::max(1.0f, width * std::min(at->sx, at->sy));
+    if (radiusPx < 0.5f && axisAligned(at->m)) {
+        const Rect r = transformedBounds(at->m, {0, 0, w, h});
         if (2 * strokePx >= std::min(r.w, r.h)) {
             fillPixelRect({r.x, r.y, r.w, r.h}, c, a);
             return;
@@ -261,9 +272,7 @@ void Renderer::strokeRoundRect(const Affine& t, float w, float h, float radius, 
         fillPixelRect({r.x + r.w - strokePx, r.y + strokePx, strokePx, r.h - 2 * strokePx}, c, a);
         return;
     }
-    const int pw = std::max(1, static_cast<int>(std::lround(w * sx)));
-    const int ph = std::max(1, static_cast<int>(std::lround(h * sy)));
-    drawQuad(shapes_.roundRect(pw, ph, radiusPx, strokePx, frame_), m, w, h, c, a);
+    drawRoundRectTexture(*at, w, h, radiusPx, strokePx, c);
 }
 
 void Renderer::drawLine(const Affine& t, Vec2 from, Vec2 to, float width, Color c, float alpha) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,16 @@ private:
     bool drawFrame(const DisplayObject& root, Paint mode);
     void applyClip();
     bool culled(const Rect& pixelBounds) const;
+    // A w x h shape under t in pixels: its transform, alpha with the colour's, and pixels per unit on each
+    // axis; nothing when it would not show.
+    struct ShapePlace {
+        Affine m;
+        float alpha;
+        float sx, sy;
+    };
+    std::optional<ShapePlace> placeShape(const Affine& t, float w, float h, Color c, float alpha) const;
+    void drawRoundRectTexture(const ShapePlace& at, float w, float h, float radiusPx, float strokePx,
+                              Color c);
     void drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha);
     void fillPixelRect(const SDL_FRect& r, Color c, float alpha);
 
