@@ -169,31 +169,30 @@ async function main() {
     // drawing that much from the app's own.
     const sameScroll = await scrolling(browser, `${base.origin}/app/?draw=list`, () => window.__bench.firstFrame !== null);
 
+    // The app's scrolling beside one baseline's, row by row.
+    const scrollRows = (prefix, other) => [
+      [`${prefix}frames/s`, appScroll.fps, other.fps, 'display rate'],
+      [`${prefix}draws a frame (median)`, median(appScroll.draws), median(other.draws), ''],
+      [`${prefix}ms a frame (median)`, median(appScroll.work), median(other.work), ''],
+      [`${prefix}ms a frame (p99)`, p99(appScroll.work), p99(other.work), ''],
+      [`${prefix}ms between frames (median)`, median(appScroll.gaps), median(other.gaps), '16.7 at 60 Hz'],
+      [`${prefix}ms between frames (p99)`, p99(appScroll.gaps), p99(other.gaps), ''],
+    ];
     const rows = [
       ['first frame, ms (median)', median(sample.appFirst), median(sample.baseFirst), '<= 1000'],
       ['first frame, ms (p99)', p99(sample.appFirst), p99(sample.baseFirst), ''],
       ['search form, ms (median)', median(sample.form), NaN, `<= ${kFixedWaitsMs} + 300`],
       ['search form, ms (p99)', p99(sample.form), NaN, ''],
       ['KB before first frame (median)', median(sample.appBytes) / 1024, median(sample.baseBytes) / 1024, '<= 1536'],
-      ['scrolling, frames/s', appScroll.fps, baseScroll.fps, 'display rate'],
-      ['scrolling, ms a frame (median)', median(appScroll.work), median(baseScroll.work), ''],
-      ['scrolling, ms a frame (p99)', p99(appScroll.work), p99(baseScroll.work), ''],
-      ['scrolling, ms between frames (median)', median(appScroll.gaps), median(baseScroll.gaps), '16.7 at 60 Hz'],
-      ['scrolling, ms between frames (p99)', p99(appScroll.gaps), p99(baseScroll.gaps), ''],
-      ['scrolling, draws a frame (median)', median(appScroll.draws), median(baseScroll.draws), ''],
-      ['same draws as the app: frames/s', appScroll.fps, sameScroll.fps, 'display rate'],
-      ['same draws: draws a frame (median)', median(appScroll.draws), median(sameScroll.draws), ''],
-      ['same draws: ms a frame (median)', median(appScroll.work), median(sameScroll.work), ''],
-      ['same draws: ms a frame (p99)', p99(appScroll.work), p99(sameScroll.work), ''],
-      ['same draws: ms between frames (median)', median(appScroll.gaps), median(sameScroll.gaps), '16.7 at 60 Hz'],
-      ['same draws: ms between frames (p99)', p99(appScroll.gaps), p99(sameScroll.gaps), ''],
+      ...scrollRows('scrolling, ', baseScroll),
+      ...scrollRows('same draws as the app: ', sameScroll),
     ];
     console.log(`web build in headless chromium, 390 x 844 at ratio 3, loopback; ${runs} cold starts each, alternating;` +
       ` scrolling: ${appScroll.count} / ${baseScroll.count} / ${sameScroll.count} frames drawn over 8 flicks`);
-    console.log(`${'measure'.padEnd(40)}${'Soggiorno'.padStart(11)}${'baseline'.padStart(11)}${'ratio'.padStart(8)}  budget`);
+    console.log(`${'measure'.padEnd(50)}${'Soggiorno'.padStart(11)}${'baseline'.padStart(11)}${'ratio'.padStart(8)}  budget`);
     for (const [name, mine, theirs, budget] of rows) {
       const ratio = Number.isFinite(theirs) && theirs > 0 ? fmt(mine / theirs, 2) : '-';
-      console.log(`${name.padEnd(40)}${fmt(mine).padStart(11)}${fmt(theirs).padStart(11)}${ratio.padStart(8)}  ${budget}`);
+      console.log(`${name.padEnd(50)}${fmt(mine).padStart(11)}${fmt(theirs).padStart(11)}${ratio.padStart(8)}  ${budget}`);
     }
     console.log('bytes before the first frame, by file (last run):');
     for (const file of files) console.log(`  ${file}`);
