@@ -202,11 +202,14 @@ bool DownloadTransfer::setUp(const std::string& url, const TransferSettings& set
         fail("no temporary folder");
         return false;
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(settings.tempDir, ignored);
     file_.emplace(settings.tempDir, result_.fileName, handle()->id());
     std::string error;
-    if (!file_->open(error)) {
+    // The folder is made when the partial file finds none (the first download, or the folder was removed
+    // since), not looked for before every download.
+    std::error_code ignored;
+    if (!file_->open(error) &&
+        (std::filesystem::is_directory(settings.tempDir, ignored) ||
+         !std::filesystem::create_directories(settings.tempDir, ignored) || !file_->open(error))) {
         fail(std::move(error));
         return false;
     }
