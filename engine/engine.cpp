@@ -312,9 +312,14 @@ void Engine::pumpNetworkNow() {
     // Completions run between frames as soon as their answers are in, on a clock brought up to now, and what
     // they start goes out at once: a chain of downloads does not wait for frames, nor for drawing.
     const auto now = RealClock::now();
-    clock_.advance(realPassedMs(now));
+    const double passed = realPassedMs(now);
     syncedAt_ = now;
     restFrom_ = now;
+    pumpNetwork(passed);
+}
+
+void Engine::pumpNetwork(double passedMs) {
+    clock_.advance(passedMs);
     http_->pump();
 }
 

@@ -20,6 +20,9 @@ namespace {
 
 constexpr double maxFrameWorkMs = 100;
 constexpr double maxFrameWaitMs = 250;
+// The first frame waits this long at most for the first screen's pictures from the browser's decoder: about
+// what decoding them in the frame itself would take.
+constexpr double firstPicturesWaitMaxMs = 100;
 
 // A fetched "@2" variant waiting to be put in place (decoding it is a long frame's work).
 struct ArrivedVariant {
@@ -31,12 +34,40 @@ struct BrowserLoop {
     Engine* engine{nullptr};
     std::function<void()> beforeFrame;
     PageKeyboard keyboard;
-    double lastMs{0};                             // when the last frame began
-    double lastEndMs{0};                          // and when it ended
+    double lastMs{0};    // when the last frame began
+    double lastEndMs{0}; // and when it ended
+    double startedMs{0}; // when the loop began
+    bool drewFirstFrame{false};
     std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
     std::vector<ArrivedVariant> arrivedVariants;
     std::size_t variantsInFlight{0};
+    bool pumpQueued{false}; // a pump between frames is on its way
 };
+
+BrowserLoop& theLoop() {
+    static BrowserLoop loop; // outlives main(), which the browser's loop never returns to
+    return loop;
+}
+
+// Queues soggiornoPumpBetweenFrames() as a microtask: it runs once the page event (or the frame) that asked
+// has returned, before any other event or frame, on the page's one thread.
+// clang-format off
+EM_JS(void, soggiornoQueuePump, (), {
+    queueMicrotask(function() {
+        if (!ABORT) Module['_soggiornoPumpBetweenFrames']();
+    });
+});
+// clang-format on
+
+// An answer that came in between frames completes right away, as natively, not at the next animation frame,
+// which the browser may be holding back while it shows the last one: what its completion asks next goes out
+// at once, and its timers count from now.
+void queuePump(BrowserLoop& loop) {
+    if (!loop.pumpQueued) {
+        loop.pumpQueued = true;
+        soggiornoQueuePump();
+    }
+}
 
 // A sharper picture is a nicety; an answer the user waits for is not. A fetched variant is put in place (and
 // decoded by the next draw, which takes a long frame for a big picture) once nothing but variants is coming
@@ -57,16 +88,46 @@ void placeArrivedVariants(BrowserLoop& loop, double now) {
     }
 }
 
-void browserFrame(void* arg) {
-    auto& loop = *static_cast<BrowserLoop*>(arg);
-    const double now = emscripten_get_now();
-    // As in the desktop loop, the time the last frame worked is capped (a stalled frame does not jump) and
-    // the time until this one counts, so timers fire when they are due even after a long frame the browser
-    // then took a while to show. Only up to a point: a page in the background gets no frames, and does not
-    // jump on return.
+// As in the desktop loop, the time the last frame (or pump) worked is capped (a stalled frame does not jump)
+// and the time since counts, so timers fire when they are due even after a long frame the browser then took
+// a while to show. Only up to a point: a page in the background gets no frames, and does not jump on return.
+// The time passed is counted from `now`, where the work about to be done begins.
+double passedSinceLastWork(BrowserLoop& loop, double now) {
     const double worked = std::clamp(loop.lastEndMs - loop.lastMs, 0.0, maxFrameWorkMs);
     const double waited = std::clamp(now - loop.lastEndMs, 0.0, maxFrameWaitMs);
     loop.lastMs = now;
+    return worked + waited;
+}
+
+void pumpBetweenFrames(BrowserLoop& loop) {
+    loop.pumpQueued = false;
+    if (loop.engine == nullptr || loop.engine->quitRequested()) {
+        return;
+    }
+    loop.engine->pumpNetwork(passedSinceLastWork(loop, emscripten_get_now()));
+    loop.lastEndMs = emscripten_get_now();
+}
+
+// The page shows its own cover of the splash until the first frame: that frame waits for the pictures the
+// browser is decoding for it, rather than decoding them itself.
+bool waitsForFirstPictures(BrowserLoop& loop, double now) {
+    if (loop.drewFirstFrame) {
+        return false;
+    }
+    if (loop.engine->renderer().decodingAhead() && now - loop.startedMs < firstPicturesWaitMaxMs) {
+        return true;
+    }
+    loop.drewFirstFrame = true;
+    return false;
+}
+
+void browserFrame(void* arg) {
+    auto& loop = *static_cast<BrowserLoop*>(arg);
+    const double now = emscripten_get_now();
+    if (waitsForFirstPictures(loop, now)) {
+        return;
+    }
+    const double passed = passedSinceLastWork(loop, now);
     for (const std::function<void()>& start : std::exchange(loop.nextFrame, {})) {
         start();
     }
@@ -75,7 +136,7 @@ void browserFrame(void* arg) {
     if (loop.beforeFrame) {
         loop.beforeFrame();
     }
-    loop.engine->step(worked + waited);
+    loop.engine->step(passed);
     loop.lastEndMs = emscripten_get_now();
     loop.keyboard.sync(loop.engine->stage(), loop.lastEndMs);
     if (loop.engine->quitRequested()) {
@@ -148,18 +209,23 @@ void fetchVariantsThrough(BrowserLoop& loop) {
 } // namespace
 
 void Engine::runInBrowser(std::function<void()> beforeFrame) {
-    // Outlives main(), which the browser's loop never returns to.
-    static BrowserLoop loop;
+    BrowserLoop& loop = theLoop();
     loop.engine = this;
     loop.beforeFrame = std::move(beforeFrame);
-    loop.lastMs = loop.lastEndMs = emscripten_get_now();
+    loop.lastMs = loop.lastEndMs = loop.startedMs = emscripten_get_now();
     fetchFacesThrough(http());
     fetchVariantsThrough(loop);
+    http().setArrivalListener([&loop] { queuePump(loop); });
     emscripten_set_main_loop_arg(&browserFrame, &loop, 0, 1);
     __builtin_unreachable(); // the call above leaves main() by unwinding into the page
 }
 
 } // namespace eng
+
+// Run by the microtask queuePump() asked for.
+extern "C" EMSCRIPTEN_KEEPALIVE void soggiornoPumpBetweenFrames() {
+    eng::pumpBetweenFrames(eng::theLoop());
+}
 
 // Asked by the page's touch handlers as a finger goes down (web_keyboard.pre.js), the point given as
 // fractions of the canvas: 1 when the touch brings up a keyboard for text, 2 for a password, 0 when it brings

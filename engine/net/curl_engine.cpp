@@ -281,4 +281,8 @@ void HttpEngine::setAnswerGate(HttpClient::AnswerGate) {
     // Native faces are all on the device: no answer ever waits for one.
 }
 
+void HttpEngine::setArrivalListener(std::function<void()>) {
+    // The native loop waits on the transfers themselves (wait()) and pumps as soon as one has its result.
+}
+
 } // namespace eng::detail

@@ -183,6 +183,10 @@ void ImageCache::trim(uint64_t frame) {
 
 namespace eng {
 
+bool ImageCache::decodingAhead() const {
+    return prefetch_ && prefetch_->decoding();
+}
+
 void ImageCache::releaseUnused(uint64_t frame) {
     prefetch_.reset(); // what the first screen did not take is not wanted
     std::erase_if(entries_, [this, frame](auto& entry) {

@@ -39,6 +39,8 @@ public:
     void clear() { entries_.clear(); }
     // Pictures decoded ahead (see PicturePrefetch): their first load takes them instead of decoding.
     void setPrefetch(std::unique_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
+    // True while pictures decoded ahead are still being decoded (in the browser: by its own decoder).
+    bool decodingAhead() const;
 
     // Where "@2" variants that are not in the images folder can come from (the browser build fetches them
     // from beside the page, so the preloaded data holds only the 1x images). Asked once per name when a
