@@ -21,10 +21,12 @@ std::uint64_t nextTransferId() {
 } // namespace
 
 // libcurl's side: one multi handle (its connection cache gives keep-alive reuse), a share for DNS and TLS
-// sessions, the transfers in flight and the failures waiting for the next pump.
+// sessions, the easy handles kept for the next transfers, the transfers in flight and the failures waiting
+// for the next pump. The transfers go first and the share last: a handle leaves the share before it ends.
 struct HttpEngine::Backend {
     CurlSharePtr share;
     CurlMultiPtr multi;
+    CurlEasyPool easyPool;
     TransferSettings settings;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> active;
     std::vector<std::unique_ptr<Transfer>> ready;
@@ -46,6 +48,7 @@ HttpEngine::HttpEngine(std::string tempDir, HttpLimits limits) : backend_{std::m
     Backend& b = *backend_;
     b.settings.tempDir = std::move(tempDir);
     b.settings.limits = limits;
+    b.settings.easyPool = &b.easyPool;
     if (!ensureCurlGlobal()) {
         return;
     }
