@@ -22,9 +22,9 @@ namespace {
 
 constexpr double maxFrameWorkMs = 100;
 constexpr double maxFrameWaitMs = 250;
-// The first frame waits this long at most for the first screen's pictures from the browser's decoder: about
-// what decoding them in the frame itself would take.
-constexpr double firstPicturesWaitMaxMs = 100;
+// The first frame waits this long at most for the first screen's pictures from the browser's decoder (about
+// what decoding them in the frame itself would take) and for the answers already on their way.
+constexpr double firstFrameWaitMaxMs = 100;
 
 // A fetched "@2" variant waiting to be put in place: decoded by the browser first where it takes the picture
 // (decoding it in a frame is a long frame's work), and, when just downloaded, until the network is quiet.
@@ -43,6 +43,7 @@ struct BrowserLoop {
     double lastEndMs{0}; // and when it ended
     double startedMs{0}; // when the loop began
     bool drewFirstFrame{false};
+    bool toldFirstFrame{false};
     std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
     std::vector<ArrivedVariant> arrivedVariants;
     std::size_t variantsInFlight{0};
@@ -133,13 +134,24 @@ void pumpBetweenFrames(BrowserLoop& loop) {
     loop.lastEndMs = emscripten_get_now();
 }
 
-// The page shows its own cover of the splash until the first frame: that frame waits for the pictures the
-// browser is decoding for it, rather than decoding them itself.
-bool waitsForFirstPictures(BrowserLoop& loop, double now) {
+// Tells the page that the app has drawn (its cover of the splash can go, the canvas be shown).
+// clang-format off
+EM_JS(void, soggiornoTellFirstFrame, (), {
+    if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+});
+// clang-format on
+
+// The page shows its own cover of the splash until the first frame. That frame waits a little for the
+// pictures the browser is decoding for it, rather than decoding them itself, and for the answers already on
+// their way: the browser shows a first frame full of new pictures only after a long pause in which nothing
+// else of the page runs (in a browser that composes pages without the GPU, it reads the canvas back from
+// WebGL), and answers read before it let the requests their completions make go out at once.
+bool waitsBeforeFirstFrame(BrowserLoop& loop, double now) {
     if (loop.drewFirstFrame) {
         return false;
     }
-    if (loop.engine->renderer().decodingAhead() && now - loop.startedMs < firstPicturesWaitMaxMs) {
+    const bool coming = loop.engine->renderer().decodingAhead() || loop.engine->http().inFlight() > 0;
+    if (coming && now - loop.startedMs < firstFrameWaitMaxMs) {
         return true;
     }
     loop.drewFirstFrame = true;
@@ -149,7 +161,7 @@ bool waitsForFirstPictures(BrowserLoop& loop, double now) {
 void browserFrame(void* arg) {
     auto& loop = *static_cast<BrowserLoop*>(arg);
     const double now = emscripten_get_now();
-    if (waitsForFirstPictures(loop, now)) {
+    if (waitsBeforeFirstFrame(loop, now)) {
         return;
     }
     const double passed = passedSinceLastWork(loop, now);
@@ -163,6 +175,10 @@ void browserFrame(void* arg) {
     }
     loop.engine->step(passed);
     loop.lastEndMs = emscripten_get_now();
+    if (!loop.toldFirstFrame) {
+        loop.toldFirstFrame = true;
+        soggiornoTellFirstFrame();
+    }
     loop.keyboard.sync(loop.engine->stage(), loop.lastEndMs);
     if (loop.engine->quitRequested()) {
         // A page cannot close itself: the last frame stays, nothing runs any more.
