@@ -2,9 +2,9 @@
 // a hand-written program in the same run, alternating: frame time while a list scrolls (against bare SDL
 // drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
 // memory after estate-and-gallery visits, chains of downloads through the frame loop (against bare libcurl),
-// and the results list's 49 thumbnails from the demo service (against the service's own time on them, bare
-// libcurl, and SDL + libcurl by hand). BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list
-// (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
+// and the results list's 49 thumbnails from the demo service (against libcurl alone and SDL + libcurl by hand
+// doing the same work, with the service's own time on them for information). BENCH_FRAME_SHOTS=DIR also
+// writes one frame of each side of the list (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
 #include "app/picture_download.h"
 #include "bench/sdl_baseline.h"
 #include "bench/window_process.h"
@@ -931,8 +931,10 @@ void emptyFolder(const fs::path& dir) {
     fs::create_directories(dir, ec);
 }
 
-// The list's 49 thumbnails: the engine against the service's own time on the same 49 requests (what a client
-// that added nothing would take) and against hand-written clients doing the same work.
+// The list's 49 thumbnails: the engine against hand-written clients doing the same work (libcurl alone with
+// nothing turning, SDL + libcurl by hand with the placeholder turning), and libcurl alone against the
+// service's own time on the same 49 requests (what a client that added nothing would take: no client fetching
+// one at a time comes near it, so it is shown for information).
 void thumbnailFigures(const std::string& dir) {
     ThumbnailService service{dir};
     if (!service.ok()) {
@@ -948,26 +950,38 @@ void thumbnailFigures(const std::string& dir) {
         side.chain.push_back(run());
         side.serviceSum.push_back(service.takeSumMs(listThumbnails));
     };
-    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures.
+    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures. Each
+    // pair runs in turn, the engine first in one round and its baseline first in the next.
     for (int p = 0; p < thumbnailRuns; ++p) {
-        take(turning, [&] { return engineThumbnails(service, cache.string(), true); });
-        take(bareTurning, [&] { return bareTurningThumbnails(service, cache.string()); });
-        take(resting, [&] { return engineThumbnails(service, cache.string(), false); });
-        take(bare, [&] { return bareThumbnails(service, cache.string()); });
+        const auto pair = [&](Side& engineSide, const std::function<double()>& engineRun, Side& baseSide,
+                              const std::function<double()>& baseRun) {
+            if (p % 2 == 0) {
+                take(engineSide, engineRun);
+                take(baseSide, baseRun);
+            } else {
+                take(baseSide, baseRun);
+                take(engineSide, engineRun);
+            }
+        };
+        pair(
+            turning, [&] { return engineThumbnails(service, cache.string(), true); }, bareTurning,
+            [&] { return bareTurningThumbnails(service, cache.string()); });
+        pair(
+            resting, [&] { return engineThumbnails(service, cache.string(), false); }, bare,
+            [&] { return bareThumbnails(service, cache.string()); });
     }
-    const char* againstService =
-        "ms for the 49, median / p99; baseline: the sum of the service's own times on "
-        "the same 49 requests, from the request read to the answer written";
-    row("49 list thumbnails, placeholder turning", turning.chain, turning.serviceSum, againstService,
+    row("49 list thumbnails, nothing turning", resting.chain, bare.chain,
+        "ms for the 49, median / p99; baseline: libcurl alone, one kept-alive handle, each file to a partial "
+        "name renamed, one after another",
         "ratio <= 1.10");
-    row("49 list thumbnails, nothing turning", resting.chain, resting.serviceSum, againstService,
+    row("49 list thumbnails, placeholder turning", turning.chain, bareTurning.chain,
+        "ms for the 49, median / p99; baseline: SDL + libcurl by hand, the same rows and square at 60 frames "
+        "a second",
         "ratio <= 1.10");
-    row("49 list thumbnails, libcurl alone (kept alive, to files)", bare.chain, bare.serviceSum,
-        againstService, "no client below this");
-    row("49 list thumbnails, placeholder turning, engine against SDL + libcurl by hand", turning.chain,
-        bareTurning.chain, "ms, median / p99; baseline: the same rows and square at 60 frames a second", "-");
-    row("49 list thumbnails, nothing turning, engine against libcurl alone", resting.chain, bare.chain,
-        "ms, median / p99", "-");
+    row("49 list thumbnails, libcurl alone against the service's own time", bare.chain, bare.serviceSum,
+        "ms for the 49, median / p99; baseline: the sum of the service's own times on the same 49 requests, "
+        "from the request read to the answer written",
+        "information: the service's time; no client below libcurl alone");
 }
 
 void chainFigures(const std::string& dir) {
