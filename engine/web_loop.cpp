@@ -7,11 +7,13 @@
 #include "engine/input/web_keyboard.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
+#include "engine/render/web_picture_decode.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,10 +26,13 @@ constexpr double maxFrameWaitMs = 250;
 // what decoding them in the frame itself would take.
 constexpr double firstPicturesWaitMaxMs = 100;
 
-// A fetched "@2" variant waiting to be put in place (decoding it is a long frame's work).
+// A fetched "@2" variant waiting to be put in place: decoded by the browser first where it takes the picture
+// (decoding it in a frame is a long frame's work), and, when just downloaded, until the network is quiet.
 struct ArrivedVariant {
-    std::function<void()> place;
+    std::function<void(SurfacePtr decoded)> place;
     double arrivedMs{0};
+    std::optional<BrowserPictureDecode> decode;
+    bool waitsForQuiet{true};
 };
 
 struct BrowserLoop {
@@ -69,10 +74,11 @@ void queuePump(BrowserLoop& loop) {
     }
 }
 
-// A sharper picture is a nicety; an answer the user waits for is not. A fetched variant is put in place (and
-// decoded by the next draw, which takes a long frame for a big picture) once nothing but variants is coming
-// from the network, so the frames that carry a screen's requests and answers stay short. Never held longer
-// than this, so a long download elsewhere does not keep the 1x pictures on screen.
+// A sharper picture is a nicety; an answer the user waits for is not. A fetched variant is put in place (its
+// texture made by the next draw, which takes a long frame for a big picture) once nothing but variants is
+// coming from the network, so the frames that carry a screen's requests and answers stay short. Never held
+// longer than this, so a long download elsewhere does not keep the 1x pictures on screen, nor a browser
+// decoder that does not answer (the draw then decodes the file itself).
 constexpr double variantHoldMaxMs = 1000;
 
 void placeArrivedVariants(BrowserLoop& loop, double now) {
@@ -80,12 +86,31 @@ void placeArrivedVariants(BrowserLoop& loop, double now) {
         return;
     }
     const bool quiet = loop.engine->http().inFlight() <= loop.variantsInFlight;
-    if (!quiet && now - loop.arrivedVariants.front().arrivedMs < variantHoldMaxMs) {
+    std::vector<ArrivedVariant> waiting;
+    for (ArrivedVariant& variant : std::exchange(loop.arrivedVariants, {})) {
+        const bool overdue = now - variant.arrivedMs >= variantHoldMaxMs;
+        const bool decoded = !variant.decode || !variant.decode->decoding();
+        if ((decoded && (quiet || !variant.waitsForQuiet)) || overdue) {
+            variant.place(variant.decode ? variant.decode->take() : nullptr);
+        } else {
+            waiting.push_back(std::move(variant));
+        }
+    }
+    for (ArrivedVariant& variant : waiting) {
+        loop.arrivedVariants.push_back(std::move(variant)); // after any that a placing added
+    }
+}
+
+// A variant file, kept or just downloaded, on its way into place.
+void arrive(BrowserLoop& loop, const std::string& path, std::function<void(SurfacePtr)> place,
+            bool waitsForQuiet) {
+    std::optional<BrowserPictureDecode> decode = BrowserPictureDecode::start(path);
+    if (!decode && !waitsForQuiet) {
+        place(nullptr);
         return;
     }
-    for (const ArrivedVariant& variant : std::exchange(loop.arrivedVariants, {})) {
-        variant.place();
-    }
+    loop.arrivedVariants.push_back(
+        {std::move(place), emscripten_get_now(), std::move(decode), waitsForQuiet});
 }
 
 // As in the desktop loop, the time the last frame (or pump) worked is capped (a stalled frame does not jump)
@@ -179,28 +204,29 @@ void fetchVariantsThrough(BrowserLoop& loop) {
     renderer.setVariantFetcher(
         [&loop, &http, dir = renderer.imagesDir()](const std::string& name, auto done) {
             // Kept in the temporary folder (the browser's storage) too, so a later visit has it at once.
-            const auto place = [dir, name, done](const std::string& kept) {
-                std::error_code ec;
-                std::filesystem::copy_file(kept, dir + "/" + name,
-                                           std::filesystem::copy_options::overwrite_existing, ec);
-                done(!ec);
+            const auto placeFrom = [dir, name, done](const std::string& kept) {
+                return [kept, dir, name, done](SurfacePtr decoded) {
+                    std::error_code ec;
+                    std::filesystem::copy_file(kept, dir + "/" + name,
+                                               std::filesystem::copy_options::overwrite_existing, ec);
+                    done(!ec, ec ? nullptr : std::move(decoded));
+                };
             };
             const std::string kept = http.tempDir() + "/" + name;
             std::error_code ec;
             if (std::filesystem::is_regular_file(kept, ec)) {
-                place(kept);
+                arrive(loop, kept, placeFrom(kept), false);
                 return;
             }
-            loop.nextFrame.push_back([&loop, &http, name, place, done] {
+            loop.nextFrame.push_back([&loop, &http, name, placeFrom, done] {
                 ++loop.variantsInFlight;
-                http.download("images/" + name, name, [&loop, place, done](const DownloadResult& result) {
+                http.download("images/" + name, name, [&loop, placeFrom, done](const DownloadResult& result) {
                     --loop.variantsInFlight;
                     if (result.isError) {
-                        done(false);
+                        done(false, nullptr);
                         return;
                     }
-                    loop.arrivedVariants.push_back(
-                        {[place, path = result.path] { place(path); }, emscripten_get_now()});
+                    arrive(loop, result.path, placeFrom(result.path), true);
                 });
             });
         });

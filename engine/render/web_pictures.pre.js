@@ -1,14 +1,16 @@
 // The browser's own image decoder for the engine (engine/render/web_picture_prefetch.cpp): it decodes off the
 // page's thread, while the engine goes on starting, where the engine's decoder would hold a frame. Pictures are
-// handed over as straight (not premultiplied) RGBA bytes, exactly as in the file: no colour profile, gamma or
-// premultiplication applied. Where the browser has no such decoder, or a picture fails in it, the engine
-// decodes the file itself.
+// handed over as four straight (not premultiplied) bytes a pixel, exactly as in the file: no colour profile,
+// gamma or premultiplication applied; in the browser's own order when it is red-green-blue or blue-green-red
+// (copied as they are, twice as fast), else converted to red-green-blue. Where the browser has no such
+// decoder (not every browser, and only on secure origins), or a picture fails in it, the engine decodes the
+// file itself.
 Module.soggiornoPictures = (function() {
   'use strict';
-  var pictures = {}; // id: {state: 0 decoding, 1 ready, -1 failed, width, height, rgba}
+  var pictures = {}; // id: {state: 0 decoding, 1 ready, -1 failed, width, height, pixels, bgr}
   var nextId = 1;
 
-  // Resolves with {width, height, rgba} or null; never rejects.
+  // Resolves with {width, height, pixels, bgr} or null (bgr: blue, green, red, unused); never rejects.
   function decode(bytes, type) {
     if (typeof ImageDecoder !== 'function') return Promise.resolve(null);
     var decoder;
@@ -20,9 +22,12 @@ Module.soggiornoPictures = (function() {
     return decoder.decode({ frameIndex: 0 }).then(function(result) {
       var image = result.image;
       var width = image.displayWidth, height = image.displayHeight;
-      var rgba = new Uint8Array(width * height * 4);
-      return image.copyTo(rgba, { format: 'RGBA', layout: [{ offset: 0, stride: width * 4 }] })
-        .then(function() { return { width: width, height: height, rgba: rgba }; })
+      var pixels = new Uint8Array(width * height * 4);
+      var bgr = image.format === 'BGRX' || image.format === 'BGRA';
+      var options = { layout: [{ offset: 0, stride: width * 4 }] };
+      if (!bgr && image.format !== 'RGBX' && image.format !== 'RGBA') options.format = 'RGBA';
+      return image.copyTo(pixels, options)
+        .then(function() { return { width: width, height: height, pixels: pixels, bgr: bgr }; })
         .finally(function() { image.close(); });
     }).catch(function() {
       return null;
@@ -46,20 +51,22 @@ Module.soggiornoPictures = (function() {
         picture.state = 1;
         picture.width = decoded.width;
         picture.height = decoded.height;
-        picture.rgba = decoded.rgba;
+        picture.pixels = decoded.pixels;
+        picture.bgr = decoded.bgr;
       });
       return id;
     },
     state: function(id) { return pictures[id] ? pictures[id].state : -1; },
     width: function(id) { return pictures[id] && pictures[id].state === 1 ? pictures[id].width : 0; },
     height: function(id) { return pictures[id] && pictures[id].state === 1 ? pictures[id].height : 0; },
+    bgr: function(id) { return !!(pictures[id] && pictures[id].bgr); },
     // Writes the rows into the engine's memory at `to`, `pitch` bytes apart; false when there is nothing.
     copy: function(id, to, pitch) {
       var picture = pictures[id];
       if (!picture || picture.state !== 1) return false;
       var row = picture.width * 4;
       for (var y = 0; y < picture.height; y++) {
-        HEAPU8.set(picture.rgba.subarray(y * row, (y + 1) * row), to + y * pitch);
+        HEAPU8.set(picture.pixels.subarray(y * row, (y + 1) * row), to + y * pitch);
       }
       return true;
     },

@@ -1,7 +1,8 @@
 // The browser's own picture decoder as the engine uses it (engine/render/web_pictures.pre.js): the pixels it
 // hands over for opaque colour PNGs (the only ones the engine takes from it) are the file's own, byte for byte
 // (checked against a decoder written here, on every such "@2" picture the build serves), a broken picture gives
-// nothing rather than an error or a wait, and the first frame draws the picture the browser decoded for it.
+// nothing rather than an error or a wait, the first frame draws the picture the browser decoded for it, and a
+// fetched "@2" picture is decoded by the browser before it is put in place.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -77,14 +78,24 @@ export async function checkPictures(setup) {
     // The splash's background (1542 x 963); its logo has an alpha channel, left to the engine's decoder.
     add('the first frame draws the picture the browser decoded for it', start.firstFrame === 1 && start.decoded[0] === '1542 x 963',
       `${start.firstFrame} of [${start.decoded.join(', ')}] decoded before the first frame`);
+    // At ratio 3 the splash asks for its "@2" background (3084 x 1926) as soon as it is shown.
+    const variant = await page.waitForFunction(() => window.__pictures.decoded.includes('3084 x 1926'),
+      { timeout: 15000, polling: 50 }).then(() => true, () => false);
+    add('a fetched "@2" picture is decoded by the browser', variant,
+      (await page.evaluate(() => window.__pictures.decoded)).join(', '));
 
     const decode = (bytes) => page.evaluate(async (base64) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const timeout = new Promise((resolve) => setTimeout(() => resolve('no answer in 10 s'), 10000));
       const decoded = await Promise.race([Module.soggiornoPictures.decode(bytes, 'image/png'), timeout]);
       if (decoded === null || typeof decoded === 'string') return decoded;
+      // In red, green, blue, alpha order, the fourth byte of an opaque picture as 255.
+      const order = decoded.bgr ? [2, 1, 0] : [0, 1, 2];
       let hash = 0;
-      for (let i = 0; i < decoded.rgba.length; i++) hash = (hash * 31 + decoded.rgba[i]) | 0;
+      for (let i = 0; i < decoded.pixels.length; i++) {
+        const value = i % 4 === 3 ? 255 : decoded.pixels[i - (i % 4) + order[i % 4]];
+        hash = (hash * 31 + value) | 0;
+      }
       return { width: decoded.width, height: decoded.height, hash };
     }, Buffer.from(bytes).toString('base64'));
     const hashOf = (rgba) => { let hash = 0; for (let i = 0; i < rgba.length; i++) hash = (hash * 31 + rgba[i]) | 0; return hash; };
