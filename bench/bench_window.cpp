@@ -786,6 +786,14 @@ constexpr eng::Color walkRowColour{250, 244, 232, 255};
 constexpr float walkRowHeight = 110;
 constexpr float walkListTop = 120;
 
+// A thumbnail of the service's (in the cache folder under a name the walk never asks for) that both windows
+// draw in their first row during their warm frames and take away before the clock starts. A new window's
+// renderer makes its program for drawing a picture the first time it draws one (Mesa's software rasteriser
+// compiles it: several ms); the app's list has drawn pictures long before its thumbnails come, so that cost
+// belongs to no chain.
+const std::string warmThumbnail = "warm_thumb.jpg";
+const fs::path warmThumbnailSource = fs::path(resourceDir) / "photos" / "photo_01_185x95.jpg";
+
 // The results list's walk in a window, through the engine's own loop: each thumbnail downloaded to its cache
 // name, checked as a picture, placed in its row (drawn, so decoded, when its row shows) and then the next one
 // started, as the list does. With `turning`, the rows' placeholder turns meanwhile and the loop runs at 60
@@ -808,6 +816,10 @@ double engineThumbnails(ThumbnailService& service, const std::string& dir, bool 
     if (turning) {
         addSpinner(*engine);
     }
+    auto warm = rows.front()->add<eng::Image>(warmThumbnail, 185.0f, 95.0f, eng::ImageSource::Temp);
+    warm->setPosition(8, 6);
+    engine->step();
+    rows.front()->remove(warm.get());
     return runChain(*engine, listThumbnails, [&](int i, const std::function<void(int)>& next) {
         const std::string name = "apt_img_" + std::to_string(1000 + i) + ".jpg";
         if (app::cachedPictureUsable(engine->http().tempDir() + "/" + name)) {
@@ -847,6 +859,7 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
     SDL_RenderClear(r);
     SDL_SetRenderTarget(r, nullptr);
     std::vector<eng::TexturePtr> thumbs(listThumbnails);
+    thumbs.front().reset(IMG_LoadTexture(r, (dir + "/" + warmThumbnail).c_str()));
     const int shownRows = static_cast<int>((960 - walkListTop) / walkRowHeight) + 1;
     const auto draw = [&](double ms) {
         SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
@@ -866,6 +879,8 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
         SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(r);
     };
+    draw(0);
+    thumbs.front().reset();
     for (int n = 0; n < chainWarmFrames; ++n) {
         draw(0);
     }
@@ -947,6 +962,8 @@ void thumbnailFigures(const std::string& dir) {
     Side turning, resting, bare, bareTurning;
     const auto take = [&](Side& side, const std::function<double()>& run) {
         emptyFolder(cache);
+        std::error_code ec;
+        fs::copy_file(warmThumbnailSource, cache / warmThumbnail, ec);
         side.chain.push_back(run());
         side.serviceSum.push_back(service.takeSumMs(listThumbnails));
     };
