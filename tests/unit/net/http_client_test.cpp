@@ -257,29 +257,46 @@ TEST_F(HttpClientTest, AChainOfDownloadsStaysOnOneKeptAliveConnection) {
 
 // An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
 // socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
+// Also when another transfer was cancelled after the answer came: the count of what still runs then no longer
+// says which has ended, and wait() looks again instead of sleeping.
 TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
     test::Fixture later = test::Fixture::text("quick");
     later.delayMs = 50; // not already answered inside the first pump
     server.on("GET", "/quick", later);
-    std::optional<eng::HttpResponse> answer;
-    http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
-    http.pump();
-    ASSERT_FALSE(answer.has_value());
-    // A wait that does not sleep moves the answer in once it has come.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
-    bool ready = false;
-    while (!ready && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds{20});
-        ready = http.wait(0);
+    test::Fixture slow = test::Fixture::text("slow");
+    slow.delayMs = 5000;
+    server.on("GET", "/slow", slow);
+    for (const bool cancelOther : {false, true}) {
+        SCOPED_TRACE(cancelOther ? "another transfer cancelled since" : "alone");
+        eng::HttpClient client{""};
+        std::optional<eng::HttpResponse> answer;
+        client.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
+        eng::HttpRequestRef other;
+        if (cancelOther) {
+            other = client.request(getTo(server.url() + "/slow"),
+                                   [](const eng::HttpResponse&) { FAIL() << "cancelled"; });
+        }
+        client.pump();
+        ASSERT_FALSE(answer.has_value());
+        // A wait that does not sleep moves the answer in once it has come.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+        bool ready = false;
+        while (!ready && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{20});
+            ready = client.wait(0);
+        }
+        ASSERT_TRUE(ready);
+        if (other) {
+            other->cancel();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(client.wait(3000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
+            << "slept on a transfer that had ended";
+        client.pump();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->text, "quick");
     }
-    ASSERT_TRUE(ready);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(http.wait(3000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
-        << "slept on a transfer that had ended";
-    http.pump();
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->text, "quick");
 }
 
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the
