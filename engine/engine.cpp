@@ -323,6 +323,11 @@ void Engine::pumpNetwork(double passedMs) {
     http_->pump();
 }
 
+void Engine::fireDueTimers(double passedMs) {
+    clock_.advance(passedMs);
+    timers_.update();
+}
+
 void Engine::quit(int exitCode) {
     quit_ = true;
     exitCode_ = exitCode;

@@ -47,7 +47,8 @@ struct BrowserLoop {
     std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
     std::vector<ArrivedVariant> arrivedVariants;
     std::size_t variantsInFlight{0};
-    bool pumpQueued{false}; // a pump between frames is on its way
+    bool pumpQueued{false};              // a pump between frames is on its way
+    std::optional<double> timerWakeAtMs; // page time a timer wake-up is set for
 };
 
 BrowserLoop& theLoop() {
@@ -62,6 +63,15 @@ EM_JS(void, soggiornoQueuePump, (), {
     queueMicrotask(function() {
         if (!ABORT) Module['_soggiornoPumpBetweenFrames']();
     });
+});
+// clang-format on
+
+// Sets soggiornoTimersDue() to run in `delayMs`.
+// clang-format off
+EM_JS(void, soggiornoWakeForTimers, (double delayMs), {
+    setTimeout(function() {
+        if (!ABORT) Module['_soggiornoTimersDue']();
+    }, delayMs);
 });
 // clang-format on
 
@@ -125,6 +135,33 @@ double passedSinceLastWork(BrowserLoop& loop, double now) {
     return worked + waited;
 }
 
+// A timer fires when it is due, as in the desktop loop, which wakes for it, rather than at the animation
+// frame after: what it starts (a screen change, say) is ready for the next frame to draw. One wake-up is set
+// at a time, for the earliest timer; a later frame sets it again if a timer came due earlier meanwhile.
+void wakeForTimers(BrowserLoop& loop) {
+    const std::optional<double> due = loop.engine->timers().nextDueMs();
+    if (!due || loop.engine->quitRequested()) {
+        return;
+    }
+    const double now = emscripten_get_now();
+    const double wakeAt = now + std::max(0.0, *due - loop.engine->clock().nowMs());
+    if (loop.timerWakeAtMs && *loop.timerWakeAtMs <= wakeAt) {
+        return;
+    }
+    loop.timerWakeAtMs = wakeAt;
+    soggiornoWakeForTimers(wakeAt - now);
+}
+
+void fireTimersBetweenFrames(BrowserLoop& loop) {
+    loop.timerWakeAtMs.reset();
+    if (loop.engine == nullptr || loop.engine->quitRequested()) {
+        return;
+    }
+    loop.engine->fireDueTimers(passedSinceLastWork(loop, emscripten_get_now()));
+    loop.lastEndMs = emscripten_get_now();
+    wakeForTimers(loop);
+}
+
 void pumpBetweenFrames(BrowserLoop& loop) {
     loop.pumpQueued = false;
     if (loop.engine == nullptr || loop.engine->quitRequested()) {
@@ -132,6 +169,7 @@ void pumpBetweenFrames(BrowserLoop& loop) {
     }
     loop.engine->pumpNetwork(passedSinceLastWork(loop, emscripten_get_now()));
     loop.lastEndMs = emscripten_get_now();
+    wakeForTimers(loop);
 }
 
 // Tells the page that the app has drawn (its cover of the splash can go, the canvas be shown).
@@ -179,6 +217,7 @@ void browserFrame(void* arg) {
         loop.toldFirstFrame = true;
         soggiornoTellFirstFrame();
     }
+    wakeForTimers(loop);
     loop.keyboard.sync(loop.engine->stage(), loop.lastEndMs);
     if (loop.engine->quitRequested()) {
         // A page cannot close itself: the last frame stays, nothing runs any more.
@@ -267,6 +306,11 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
 // Run by the microtask queuePump() asked for.
 extern "C" EMSCRIPTEN_KEEPALIVE void soggiornoPumpBetweenFrames() {
     eng::pumpBetweenFrames(eng::theLoop());
+}
+
+// Run when the wake-up wakeForTimers() set is due.
+extern "C" EMSCRIPTEN_KEEPALIVE void soggiornoTimersDue() {
+    eng::fireTimersBetweenFrames(eng::theLoop());
 }
 
 // Asked by the page's touch handlers as a finger goes down (web_keyboard.pre.js), the point given as
