@@ -2,9 +2,10 @@
 // a hand-written program in the same run, alternating: frame time while a list scrolls (against bare SDL
 // drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
 // memory after estate-and-gallery visits, chains of downloads through the frame loop (against bare libcurl),
-// and the results list's 49 thumbnails from the demo service (against libcurl alone and SDL + libcurl by hand
-// doing the same work, with the service's own time on them for information). BENCH_FRAME_SHOTS=DIR also
-// writes one frame of each side of the list (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
+// and the results list's 49 thumbnails from the demo service (against SDL + libcurl by hand doing the same
+// fetches and drawing, with libcurl alone and the service's own time on them for information).
+// BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list (engine_ROWS_SCALE.png,
+// bare_ROWS_SCALE.png) to compare them.
 #include "app/picture_download.h"
 #include "bench/sdl_baseline.h"
 #include "bench/window_process.h"
@@ -720,7 +721,7 @@ double bareChain(const PhotoServer& server, int count, const std::string& dir) {
 // ---- the list's thumbnails from the demo service
 
 constexpr int listThumbnails = 49;
-constexpr int thumbnailRuns = 15;
+constexpr int thumbnailRuns = 31;
 
 // The demo service itself, on loopback, telling the time it spent on each thumbnail: from the request read
 // whole to the answer written (ServiceSettings::serviceTimes). Their sum is what a client that added nothing
@@ -844,9 +845,13 @@ double bareThumbnails(const ThumbnailService& service, const std::string& dir) {
 }
 
 // The same work by hand in a window: SDL and libcurl's multi interface in one loop, one kept-alive easy
-// handle, each thumbnail written to a file and renamed, decoded when its row shows; the rows and a turning
-// square drawn at 60 frames a second, the network watched in between.
-double bareTurningThumbnails(const ThumbnailService& service, const std::string& dir) {
+// handle, each thumbnail written to a file and renamed, decoded when its row is first drawn, the window's
+// queue looked at whenever the network woke the loop without ending the transfer, as the engine's loop does.
+// With `turning`, the rows and a turning square are drawn at 60 frames a second; without, the loop sleeps on
+// the network and draws a frame only when a thumbnail has landed in a row that shows, at most one frame step
+// per 1/60 s after the last (the engine's rule at rest: a completion asks for a frame step, which paints only
+// when what shows changed).
+double bareWindowThumbnails(const ThumbnailService& service, const std::string& dir, bool turning) {
     SDL_Window* window =
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960, 0);
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -858,25 +863,33 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
     SDL_RenderClear(r);
     SDL_SetRenderTarget(r, nullptr);
-    std::vector<eng::TexturePtr> thumbs(listThumbnails);
-    thumbs.front().reset(IMG_LoadTexture(r, (dir + "/" + warmThumbnail).c_str()));
     const int shownRows = static_cast<int>((960 - walkListTop) / walkRowHeight) + 1;
+    std::vector<eng::TexturePtr> thumbs(listThumbnails);
+    std::vector<std::string> landed(listThumbnails); // a row's file once its thumbnail is in
+    thumbs.front().reset(IMG_LoadTexture(r, (dir + "/" + warmThumbnail).c_str()));
     const auto draw = [&](double ms) {
         SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
         SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, walkRowColour.r, walkRowColour.g, walkRowColour.b, 255);
         for (int i = 0; i < shownRows; ++i) {
+            const auto k = static_cast<std::size_t>(i);
             const SDL_FRect row{0, walkListTop + static_cast<float>(i) * walkRowHeight, 640,
                                 walkRowHeight - 4};
             SDL_RenderFillRectF(r, &row);
-            if (thumbs[static_cast<std::size_t>(i)]) {
+            if (!thumbs[k] && !landed[k].empty()) {
+                thumbs[k].reset(IMG_LoadTexture(r, landed[k].c_str()));
+            }
+            if (thumbs[k]) {
                 const SDL_FRect t{8, row.y + 6, 185, 95};
-                SDL_RenderCopyF(r, thumbs[static_cast<std::size_t>(i)].get(), nullptr, &t);
+                SDL_RenderCopyF(r, thumbs[k].get(), nullptr, &t);
             }
         }
-        const SDL_FRect at{300, 460, 40, 40};
-        SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
+        if (turning) {
+            const SDL_FRect at{300, 460, 40, 40};
+            SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr,
+                              SDL_FLIP_NONE);
+        }
         SDL_RenderPresent(r);
     };
     draw(0);
@@ -899,33 +912,48 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
         int running = 0;
         curl_multi_perform(multi, &running);
     };
+    constexpr double frameMs = 1000.0 / 60;
+    constexpr double sliceMs = 10; // the engine's slice of network watching between looks at the window
     const auto start = SteadyClock::now();
-    double nextFrameMs = 1000.0 / 60;
+    // The engine's loop takes a frame step as the clock starts (it paints when something turns), then one
+    // 1/60 s after the last whenever something turns or a thumbnail has landed since.
+    double lastStepMs = -frameMs;
+    bool stepWanted = true;
+    bool shownChanged = false; // a thumbnail has landed in a row that shows since the last frame drawn
     startOne(0);
     while (current < listThumbnails) {
         const double now = msSince(start);
-        if (now >= nextFrameMs) {
-            draw(now);
-            nextFrameMs = now + 1000.0 / 60;
+        if (stepWanted && now >= lastStepMs + frameMs) {
+            if (turning || shownChanged) {
+                draw(now);
+            }
+            lastStepMs = now;
+            stepWanted = turning;
+            shownChanged = false;
             continue;
         }
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::ceil(nextFrameMs - now)), nullptr);
+        const double left = stepWanted ? lastStepMs + frameMs - now : sliceMs;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::ceil(std::min(left, sliceMs))), nullptr);
         int running = 0;
         curl_multi_perform(multi, &running);
-        int left = 0;
+        int queued = 0;
         bool ended = false;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             ended = ended || message->msg == CURLMSG_DONE;
         }
         if (!ended) {
+            SDL_Event e;
+            SDL_PollEvent(&e);
             continue;
         }
         curl_multi_remove_handle(multi, easy);
         std::fclose(file);
         std::rename((name + ".part").c_str(), name.c_str());
         if (current < shownRows) {
-            thumbs[static_cast<std::size_t>(current)].reset(IMG_LoadTexture(r, name.c_str()));
+            landed[static_cast<std::size_t>(current)] = name;
+            shownChanged = true;
         }
+        stepWanted = true;
         if (++current < listThumbnails) {
             startOne(current);
         }
@@ -946,10 +974,11 @@ void emptyFolder(const fs::path& dir) {
     fs::create_directories(dir, ec);
 }
 
-// The list's 49 thumbnails: the engine against hand-written clients doing the same work (libcurl alone with
-// nothing turning, SDL + libcurl by hand with the placeholder turning), and libcurl alone against the
-// service's own time on the same 49 requests (what a client that added nothing would take: no client fetching
-// one at a time comes near it, so it is shown for information).
+// The list's 49 thumbnails: the engine against SDL + libcurl by hand doing the same fetches and the same
+// drawing, with nothing turning and with the placeholder turning; and, for information, the engine at rest
+// against libcurl alone (which draws nothing: no client comes below it) and libcurl alone against the
+// service's own time on the same 49 requests (what a client that added nothing would take: no client
+// fetching one at a time comes near it).
 void thumbnailFigures(const std::string& dir) {
     ThumbnailService service{dir};
     if (!service.ok()) {
@@ -958,47 +987,48 @@ void thumbnailFigures(const std::string& dir) {
     const fs::path cache = fs::path(dir) / "thumbnail-cache";
     struct Side {
         std::vector<double> chain, serviceSum;
+        std::function<double()> run;
     };
-    Side turning, resting, bare, bareTurning;
-    const auto take = [&](Side& side, const std::function<double()>& run) {
+    Side resting{{}, {}, [&] { return engineThumbnails(service, cache.string(), false); }};
+    Side bareResting{{}, {}, [&] { return bareWindowThumbnails(service, cache.string(), false); }};
+    Side curlAlone{{}, {}, [&] { return bareThumbnails(service, cache.string()); }};
+    Side turning{{}, {}, [&] { return engineThumbnails(service, cache.string(), true); }};
+    Side bareTurning{{}, {}, [&] { return bareWindowThumbnails(service, cache.string(), true); }};
+    const auto take = [&](Side& side) {
         emptyFolder(cache);
         std::error_code ec;
         fs::copy_file(warmThumbnailSource, cache / warmThumbnail, ec);
-        side.chain.push_back(run());
+        side.chain.push_back(side.run());
         side.serviceSum.push_back(service.takeSumMs(listThumbnails));
     };
-    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures. Each
-    // pair runs in turn, the engine first in one round and its baseline first in the next.
+    // A chain is short (tens of ms) and the machine's noise is not: many runs a side, the sides of a figure
+    // one after another in each round, in the opposite order in the next.
     for (int p = 0; p < thumbnailRuns; ++p) {
-        const auto pair = [&](Side& engineSide, const std::function<double()>& engineRun, Side& baseSide,
-                              const std::function<double()>& baseRun) {
-            if (p % 2 == 0) {
-                take(engineSide, engineRun);
-                take(baseSide, baseRun);
-            } else {
-                take(baseSide, baseRun);
-                take(engineSide, engineRun);
-            }
-        };
-        pair(
-            turning, [&] { return engineThumbnails(service, cache.string(), true); }, bareTurning,
-            [&] { return bareTurningThumbnails(service, cache.string()); });
-        pair(
-            resting, [&] { return engineThumbnails(service, cache.string(), false); }, bare,
-            [&] { return bareThumbnails(service, cache.string()); });
+        std::vector<Side*> order{&resting, &bareResting, &curlAlone, &turning, &bareTurning};
+        if (p % 2 == 1) {
+            std::reverse(order.begin(), order.end());
+        }
+        for (Side* side : order) {
+            take(*side);
+        }
     }
-    row("49 list thumbnails, nothing turning", resting.chain, bare.chain,
-        "ms for the 49, median / p99; baseline: libcurl alone, one kept-alive handle, each file to a partial "
-        "name renamed, one after another",
+    row("49 list thumbnails, nothing turning", resting.chain, bareResting.chain,
+        "ms for the 49, median / p99; baseline: SDL + libcurl by hand, the same fetches, a frame only when a "
+        "thumbnail lands in a row that shows, at most one per 1/60 s",
         "ratio <= 1.10");
     row("49 list thumbnails, placeholder turning", turning.chain, bareTurning.chain,
-        "ms for the 49, median / p99; baseline: SDL + libcurl by hand, the same rows and square at 60 frames "
-        "a second",
+        "ms for the 49, median / p99; baseline: SDL + libcurl by hand, the same fetches, rows and square "
+        "at 60 frames a second",
         "ratio <= 1.10");
-    row("49 list thumbnails, libcurl alone against the service's own time", bare.chain, bare.serviceSum,
+    row("49 list thumbnails, nothing turning, engine against libcurl alone", resting.chain, curlAlone.chain,
+        "ms for the 49, median / p99; baseline: libcurl alone, one kept-alive handle, each file to a partial "
+        "name renamed, one after another, nothing drawn",
+        "information: the floor; no client below libcurl alone");
+    row("49 list thumbnails, libcurl alone against the service's own time", curlAlone.chain,
+        curlAlone.serviceSum,
         "ms for the 49, median / p99; baseline: the sum of the service's own times on the same 49 requests, "
         "from the request read to the answer written",
-        "information: the service's time; no client below libcurl alone");
+        "information: the service's time");
 }
 
 void chainFigures(const std::string& dir) {
