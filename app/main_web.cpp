@@ -3,6 +3,7 @@
 // for a script (script=NAME runs /app/scripts/NAME with the steps of --script, on real time) and a device
 // (device=MODEL/PLATFORM/VERSION, as --device).
 #include "app/app_context.h"
+#include "app/navigation.h"
 #include "app/startup.h"
 #include "engine/automation/fetched_script.h"
 #include "engine/device/page_query.h"
@@ -34,6 +35,8 @@ eng::EngineConfig engineConfigFor(const std::map<std::string, std::string>& quer
     eng::EngineConfig config;
     config.resourceDir = SOGGIORNO_WEB_ASSETS; // the preloaded files
     config.tempDir = eng::persistentTempDir;
+    // Decoded by the browser while the engine starts, for the first frame (see eng::PicturePrefetch).
+    config.firstPictures = app::firstScreenPictures();
     if (const auto device = query.find("device"); device != query.end() && !device->second.empty()) {
         config.device = eng::parseDeviceSpec(device->second);
     } else {

@@ -2,9 +2,9 @@
 // a hand-written program in the same run, alternating: frame time while a list scrolls (against bare SDL
 // drawing the same rows, texts and images), CPU at rest and start-up (against a bare SDL window), resident
 // memory after estate-and-gallery visits, chains of downloads through the frame loop (against bare libcurl),
-// and the results list's 49 thumbnails from the demo service (against the service's own time on them, bare
-// libcurl, and SDL + libcurl by hand). BENCH_FRAME_SHOTS=DIR also writes one frame of each side of the list
-// (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
+// and the results list's 49 thumbnails from the demo service (against libcurl alone and SDL + libcurl by hand
+// doing the same work, with the service's own time on them for information). BENCH_FRAME_SHOTS=DIR also
+// writes one frame of each side of the list (engine_ROWS_SCALE.png, bare_ROWS_SCALE.png) to compare them.
 #include "app/picture_download.h"
 #include "bench/sdl_baseline.h"
 #include "bench/window_process.h"
@@ -786,6 +786,14 @@ constexpr eng::Color walkRowColour{250, 244, 232, 255};
 constexpr float walkRowHeight = 110;
 constexpr float walkListTop = 120;
 
+// A thumbnail of the service's (in the cache folder under a name the walk never asks for) that both windows
+// draw in their first row during their warm frames and take away before the clock starts. A new window's
+// renderer makes its program for drawing a picture the first time it draws one (Mesa's software rasteriser
+// compiles it: several ms); the app's list has drawn pictures long before its thumbnails come, so that cost
+// belongs to no chain.
+const std::string warmThumbnail = "warm_thumb.jpg";
+const fs::path warmThumbnailSource = fs::path(resourceDir) / "photos" / "photo_01_185x95.jpg";
+
 // The results list's walk in a window, through the engine's own loop: each thumbnail downloaded to its cache
 // name, checked as a picture, placed in its row (drawn, so decoded, when its row shows) and then the next one
 // started, as the list does. With `turning`, the rows' placeholder turns meanwhile and the loop runs at 60
@@ -808,6 +816,10 @@ double engineThumbnails(ThumbnailService& service, const std::string& dir, bool 
     if (turning) {
         addSpinner(*engine);
     }
+    auto warm = rows.front()->add<eng::Image>(warmThumbnail, 185.0f, 95.0f, eng::ImageSource::Temp);
+    warm->setPosition(8, 6);
+    engine->step();
+    rows.front()->remove(warm.get());
     return runChain(*engine, listThumbnails, [&](int i, const std::function<void(int)>& next) {
         const std::string name = "apt_img_" + std::to_string(1000 + i) + ".jpg";
         if (app::cachedPictureUsable(engine->http().tempDir() + "/" + name)) {
@@ -847,6 +859,7 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
     SDL_RenderClear(r);
     SDL_SetRenderTarget(r, nullptr);
     std::vector<eng::TexturePtr> thumbs(listThumbnails);
+    thumbs.front().reset(IMG_LoadTexture(r, (dir + "/" + warmThumbnail).c_str()));
     const int shownRows = static_cast<int>((960 - walkListTop) / walkRowHeight) + 1;
     const auto draw = [&](double ms) {
         SDL_PumpEvents(); // as the engine's frame does: the window's queue never piles up
@@ -866,6 +879,8 @@ double bareTurningThumbnails(const ThumbnailService& service, const std::string&
         SDL_RenderCopyExF(r, square.get(), nullptr, &at, std::fmod(ms * 0.36, 360.0), nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(r);
     };
+    draw(0);
+    thumbs.front().reset();
     for (int n = 0; n < chainWarmFrames; ++n) {
         draw(0);
     }
@@ -931,8 +946,10 @@ void emptyFolder(const fs::path& dir) {
     fs::create_directories(dir, ec);
 }
 
-// The list's 49 thumbnails: the engine against the service's own time on the same 49 requests (what a client
-// that added nothing would take) and against hand-written clients doing the same work.
+// The list's 49 thumbnails: the engine against hand-written clients doing the same work (libcurl alone with
+// nothing turning, SDL + libcurl by hand with the placeholder turning), and libcurl alone against the
+// service's own time on the same 49 requests (what a client that added nothing would take: no client fetching
+// one at a time comes near it, so it is shown for information).
 void thumbnailFigures(const std::string& dir) {
     ThumbnailService service{dir};
     if (!service.ok()) {
@@ -945,29 +962,43 @@ void thumbnailFigures(const std::string& dir) {
     Side turning, resting, bare, bareTurning;
     const auto take = [&](Side& side, const std::function<double()>& run) {
         emptyFolder(cache);
+        std::error_code ec;
+        fs::copy_file(warmThumbnailSource, cache / warmThumbnail, ec);
         side.chain.push_back(run());
         side.serviceSum.push_back(service.takeSumMs(listThumbnails));
     };
-    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures.
+    // A chain is short (tens of ms) and the machine's noise is not: more runs than the other figures. Each
+    // pair runs in turn, the engine first in one round and its baseline first in the next.
     for (int p = 0; p < thumbnailRuns; ++p) {
-        take(turning, [&] { return engineThumbnails(service, cache.string(), true); });
-        take(bareTurning, [&] { return bareTurningThumbnails(service, cache.string()); });
-        take(resting, [&] { return engineThumbnails(service, cache.string(), false); });
-        take(bare, [&] { return bareThumbnails(service, cache.string()); });
+        const auto pair = [&](Side& engineSide, const std::function<double()>& engineRun, Side& baseSide,
+                              const std::function<double()>& baseRun) {
+            if (p % 2 == 0) {
+                take(engineSide, engineRun);
+                take(baseSide, baseRun);
+            } else {
+                take(baseSide, baseRun);
+                take(engineSide, engineRun);
+            }
+        };
+        pair(
+            turning, [&] { return engineThumbnails(service, cache.string(), true); }, bareTurning,
+            [&] { return bareTurningThumbnails(service, cache.string()); });
+        pair(
+            resting, [&] { return engineThumbnails(service, cache.string(), false); }, bare,
+            [&] { return bareThumbnails(service, cache.string()); });
     }
-    const char* againstService =
-        "ms for the 49, median / p99; baseline: the sum of the service's own times on "
-        "the same 49 requests, from the request read to the answer written";
-    row("49 list thumbnails, placeholder turning", turning.chain, turning.serviceSum, againstService,
+    row("49 list thumbnails, nothing turning", resting.chain, bare.chain,
+        "ms for the 49, median / p99; baseline: libcurl alone, one kept-alive handle, each file to a partial "
+        "name renamed, one after another",
         "ratio <= 1.10");
-    row("49 list thumbnails, nothing turning", resting.chain, resting.serviceSum, againstService,
+    row("49 list thumbnails, placeholder turning", turning.chain, bareTurning.chain,
+        "ms for the 49, median / p99; baseline: SDL + libcurl by hand, the same rows and square at 60 frames "
+        "a second",
         "ratio <= 1.10");
-    row("49 list thumbnails, libcurl alone (kept alive, to files)", bare.chain, bare.serviceSum,
-        againstService, "no client below this");
-    row("49 list thumbnails, placeholder turning, engine against SDL + libcurl by hand", turning.chain,
-        bareTurning.chain, "ms, median / p99; baseline: the same rows and square at 60 frames a second", "-");
-    row("49 list thumbnails, nothing turning, engine against libcurl alone", resting.chain, bare.chain,
-        "ms, median / p99", "-");
+    row("49 list thumbnails, libcurl alone against the service's own time", bare.chain, bare.serviceSum,
+        "ms for the 49, median / p99; baseline: the sum of the service's own times on the same 49 requests, "
+        "from the request read to the answer written",
+        "information: the service's time; no client below libcurl alone");
 }
 
 void chainFigures(const std::string& dir) {

@@ -64,7 +64,11 @@ set_target_properties(soggiorno PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
                       LINK_DEPENDS ${web_assets_stamp})
 target_link_options(soggiorno PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js
+  # The renderer needs no WebGL extension; enabling every one the browser has, as the default does, costs each
+  # start tens of milliseconds of calls into the GPU process before the first frame.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/device/web_storage.pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/input/web_keyboard.pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/render/web_fonts.pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/render/web_pictures.pre.js"
   "SHELL:--preload-file ${web_assets}@${web_assets_mount}")

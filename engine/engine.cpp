@@ -312,10 +312,20 @@ void Engine::pumpNetworkNow() {
     // Completions run between frames as soon as their answers are in, on a clock brought up to now, and what
     // they start goes out at once: a chain of downloads does not wait for frames, nor for drawing.
     const auto now = RealClock::now();
-    clock_.advance(realPassedMs(now));
+    const double passed = realPassedMs(now);
     syncedAt_ = now;
     restFrom_ = now;
+    pumpNetwork(passed);
+}
+
+void Engine::pumpNetwork(double passedMs) {
+    clock_.advance(passedMs);
     http_->pump();
+}
+
+void Engine::fireDueTimers(double passedMs) {
+    clock_.advance(passedMs);
+    timers_.update();
 }
 
 void Engine::quit(int exitCode) {

@@ -102,6 +102,12 @@ public:
     // the frame rate.
     void stepRealTime();
     void waitForNextFrame();
+    // Between frames: the clock moved on by `passedMs`, then the HTTP completions whose answers are in. What
+    // they change is drawn by the next frame. For loops that learn of answers between their frames.
+    void pumpNetwork(double passedMs);
+    // Between frames too: the clock moved on by `passedMs`, then the timers now due. For loops whose frames
+    // come when the display wants them, not when a timer is due (the browser's).
+    void fireDueTimers(double passedMs);
     // The browser build's loop: one frame per animation frame of the page (the display's rate), on real time,
     // `beforeFrame` (if any) first in each. Never returns: main() is left for the page's event loop. Only in
     // the browser build.

@@ -32,7 +32,11 @@ HttpResponse performBlockingGet(const std::string& url, long timeoutMs, const Tr
     if (!ensureCurlGlobal()) {
         return {true, "HTTP transport unavailable", 0};
     }
-    CurlEasyPtr easy{curl_easy_init()};
+    CurlEasyPool ownPool;
+    CurlEasyPool& pool = settings.easyPool != nullptr ? *settings.easyPool : ownPool;
+    // Back to the pool however this ends, reset: the time limit set here reaches no later transfer.
+    const auto giveBack = [&pool](CURL* easy) { pool.giveBack(CurlEasyPtr{easy}); };
+    const std::unique_ptr<CURL, decltype(giveBack)> easy{pool.take().release(), giveBack};
     if (!easy) {
         return {true, "cannot set up a request for " + url, 0};
     }
@@ -50,8 +54,10 @@ HttpResponse performBlockingGet(const std::string& url, long timeoutMs, const Tr
     options.maxBytes = sink.maxBytes;
     options.connectTimeoutMs = std::min(limit, settings.limits.connectTimeoutMs);
     options.totalTimeoutMs = limit;
+    // Its own connection, closed when the answer is in: a check says whether the service answers now.
     if (!applyTransferOptions(easy.get(), options) ||
-        curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L) != CURLE_OK) {
+        curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L) != CURLE_OK ||
+        curl_easy_setopt(easy.get(), CURLOPT_FORBID_REUSE, 1L) != CURLE_OK) {
         return {true, "cannot set up a request for " + url, 0};
     }
     const CURLcode code = curl_easy_perform(easy.get());

@@ -21,17 +21,28 @@ std::uint64_t nextTransferId() {
 } // namespace
 
 // libcurl's side: one multi handle (its connection cache gives keep-alive reuse), a share for DNS and TLS
-// sessions, the transfers in flight and the failures waiting for the next pump.
+// sessions, the easy handles kept for the next transfers, the transfers in flight and the failures waiting
+// for the next pump. The transfers go first and the share last: a handle leaves the share before it ends.
 struct HttpEngine::Backend {
     CurlSharePtr share;
     CurlMultiPtr multi;
+    CurlEasyPool easyPool;
     TransferSettings settings;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> active;
     std::vector<std::unique_ptr<Transfer>> ready;
     std::uint64_t started{0}; // transfers handed to libcurl so far
+    // How many transfers libcurl had running after its last perform, or -1 when one was handed to it or taken
+    // from it since (the count then tells nothing about which have ended).
+    int runningAfterPerform{-1};
 
     // Hands a prepared transfer to libcurl, or queues its failure for the next pump.
     void start(std::unique_ptr<Transfer> transfer, bool prepared);
+    // Lets libcurl move what it can without waiting; how many transfers are still running.
+    int perform();
+    // True when the last perform ended a transfer that waits for a pump, as far as its count tells.
+    bool endedAtLastPerform() const {
+        return runningAfterPerform >= 0 && static_cast<std::size_t>(runningAfterPerform) < active.size();
+    }
     std::vector<std::unique_ptr<Transfer>> collectFinished();
     void sendStarted();
     // Moves what has come or can go without waiting; true when a transfer has ended and waits for a pump.
@@ -46,6 +57,7 @@ HttpEngine::HttpEngine(std::string tempDir, HttpLimits limits) : backend_{std::m
     Backend& b = *backend_;
     b.settings.tempDir = std::move(tempDir);
     b.settings.limits = limits;
+    b.settings.easyPool = &b.easyPool;
     if (!ensureCurlGlobal()) {
         return;
     }
@@ -101,6 +113,14 @@ void HttpEngine::Backend::start(std::unique_ptr<Transfer> transfer, bool prepare
     const std::uint64_t id = transfer->handle()->id();
     active.emplace(id, std::move(transfer));
     ++started;
+    runningAfterPerform = -1;
+}
+
+int HttpEngine::Backend::perform() {
+    int running = 0;
+    curl_multi_perform(multi.get(), &running);
+    runningAfterPerform = running;
+    return running;
 }
 
 HttpResponse HttpEngine::getBlocking(const std::string& url, long timeoutMs) {
@@ -124,8 +144,7 @@ std::vector<std::unique_ptr<Transfer>> HttpEngine::Backend::collectFinished() {
     // first request, and a slow frame must not spend that time.
     constexpr int maxRounds = 4;
     for (int round = 0; round < maxRounds && multi && !active.empty(); ++round) {
-        int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        const int running = perform();
         const bool repeating = takeEnded(finished);
         int readyCount = 0;
         if (!repeating &&
@@ -157,6 +176,7 @@ bool HttpEngine::Backend::takeEnded(std::vector<std::unique_ptr<Transfer>>& fini
         }
         if (entry->second->prepareRepeat(code) && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {
             repeating = true;
+            runningAfterPerform = -1;
             continue;
         }
         std::unique_ptr<Transfer> transfer = std::move(entry->second);
@@ -189,8 +209,7 @@ void HttpEngine::Backend::sendStarted() {
     // waits for its answer only. Ended transfers stay queued in the multi handle for the next pump.
     constexpr int maxRounds = 4;
     for (int round = 0; round < maxRounds && multi && !active.empty(); ++round) {
-        int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        const int running = perform();
         int readyCount = 0;
         if (running == 0 || curl_multi_poll(multi.get(), nullptr, 0, 0, &readyCount) != CURLM_OK ||
             readyCount == 0) {
@@ -207,11 +226,14 @@ bool HttpEngine::wait(long maxWaitMs) {
     if (!b.multi || b.active.empty()) {
         return false;
     }
+    if (maxWaitMs <= 0) {
+        return b.moveBytes();
+    }
     // A transfer that has ended already (its answer came in while the next request went out) leaves no socket
-    // to wait on: polling would sleep the whole time while the chain stands still.
-    const bool ended = b.moveBytes();
-    if (ended || maxWaitMs <= 0) {
-        return ended;
+    // to wait on: polling would sleep the whole time while the chain stands still. The count of the last
+    // perform tells so without another, unless transfers came or went since.
+    if (b.endedAtLastPerform() || (b.runningAfterPerform < 0 && b.moveBytes())) {
+        return true;
     }
     curl_multi_poll(b.multi.get(), nullptr, 0, static_cast<int>(std::min<long>(maxWaitMs, 60000)), nullptr);
     return b.moveBytes();
@@ -220,9 +242,8 @@ bool HttpEngine::wait(long maxWaitMs) {
 bool HttpEngine::Backend::moveBytes() {
     // Moving the bytes that came keeps transfers going while the caller sleeps on; whether one ended is what
     // tells the caller to pump.
-    int running = 0;
-    curl_multi_perform(multi.get(), &running);
-    return static_cast<std::size_t>(running) < active.size();
+    perform();
+    return endedAtLastPerform();
 }
 
 std::size_t HttpEngine::inFlight() const {
@@ -233,6 +254,7 @@ void HttpEngine::Backend::forget(Transfer& transfer) {
     HttpRequestHandle& handle = *transfer.handle();
     handle.cancelled_ = true;
     handle.done_ = true;
+    runningAfterPerform = -1;
     if (multi && transfer.easy() != nullptr) {
         curl_multi_remove_handle(multi.get(), transfer.easy());
     }
@@ -276,6 +298,10 @@ const std::string& HttpEngine::tempDir() const {
 
 void HttpEngine::setAnswerGate(HttpClient::AnswerGate) {
     // Native faces are all on the device: no answer ever waits for one.
+}
+
+void HttpEngine::setArrivalListener(std::function<void()>) {
+    // The native loop waits on the transfers themselves (wait()) and pumps as soon as one has its result.
 }
 
 } // namespace eng::detail

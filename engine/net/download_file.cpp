@@ -56,6 +56,9 @@ bool DownloadFile::open(std::string& error) {
         return false;
     }
     created_ = true;
+    // The bytes come in blocks (up to 16 KB from libcurl, the whole body from a fetch): each goes out in one
+    // write, where a buffer of its own would split a thumbnail in two.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     return true;
 }
 

@@ -99,11 +99,13 @@ struct HttpEngine::Backend {
     std::map<std::uint64_t, std::unique_ptr<Transfer>> active;
     std::vector<std::unique_ptr<Transfer>> ready;
     HttpClient::AnswerGate gate;
+    std::function<void()> arrived;
 
     std::unique_ptr<Transfer> newTransfer(HttpRequestRef handle, std::weak_ptr<const void> owner);
     HttpRequestRef send(std::unique_ptr<Transfer> transfer, const HttpRequest& req, long timeoutMs);
     static void fail(Transfer& transfer, std::string text);
     void settle(Transfer& transfer);
+    void announce() const;
     void checkTimeouts();
     static void stop(Transfer& transfer);
     static void deliver(Transfer& transfer);
@@ -208,6 +210,7 @@ HttpRequestRef HttpEngine::Backend::send(std::unique_ptr<Transfer> transfer, con
     }
     if (transfer->response.isError || transfer->result.isError) {
         ready.push_back(std::move(transfer));
+        announce();
         return handle;
     }
 
@@ -269,6 +272,13 @@ void HttpEngine::Backend::settle(Transfer& transfer) {
     std::unique_ptr<Transfer> owned = std::move(entry->second);
     active.erase(entry);
     ready.push_back(std::move(owned));
+    announce();
+}
+
+void HttpEngine::Backend::announce() const {
+    if (arrived) {
+        arrived();
+    }
 }
 
 void HttpEngine::Backend::stop(Transfer& transfer) {
@@ -457,6 +467,10 @@ const std::string& HttpEngine::tempDir() const {
 
 void HttpEngine::setAnswerGate(HttpClient::AnswerGate gate) {
     backend_->gate = std::move(gate);
+}
+
+void HttpEngine::setArrivalListener(std::function<void()> arrived) {
+    backend_->arrived = std::move(arrived);
 }
 
 } // namespace eng::detail

@@ -73,6 +73,10 @@ void HttpClient::setAnswerGate(AnswerGate gate) {
     engine_->setAnswerGate(std::move(gate));
 }
 
+void HttpClient::setArrivalListener(std::function<void()> arrived) {
+    engine_->setArrivalListener(std::move(arrived));
+}
+
 std::size_t HttpClient::inFlight() const {
     return engine_->inFlight();
 }

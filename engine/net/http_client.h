@@ -119,6 +119,10 @@ public:
     // order. Natively answers are never held: the gate is not used.
     using AnswerGate = std::function<bool(const std::string& text)>;
     void setAnswerGate(AnswerGate gate);
+    // Browser build: told when a transfer has its result (from the page event that brought it, or from the
+    // call that failed it), so that its loop can pump between frames rather than at the next animation frame.
+    // Never a completion itself. Natively the loop waits on the transfers: the listener is not used.
+    void setArrivalListener(std::function<void()> arrived);
     void cancelAll();
     const std::string& tempDir() const;
 

@@ -38,6 +38,7 @@ public:
     const std::string& tempDir() const;
     // Held answers are a browser matter (faces fetched on demand); natively the gate is not used.
     void setAnswerGate(HttpClient::AnswerGate gate);
+    void setArrivalListener(std::function<void()> arrived);
 
     struct Backend;
 

@@ -40,6 +40,17 @@ std::string upperCase(std::string text) {
 Transfer::Transfer(HttpRequestRef handle, std::weak_ptr<const void> owner)
     : handle_{std::move(handle)}, owner_{std::move(owner)} {}
 
+Transfer::~Transfer() {
+    releaseEasy();
+}
+
+void Transfer::releaseEasy() {
+    if (easyPool_ != nullptr) {
+        easyPool_->giveBack(std::move(easy_));
+    }
+    easy_.reset();
+}
+
 void Transfer::deliver() {
     if (ownerGone()) {
         return;
@@ -52,10 +63,12 @@ bool Transfer::ownerGone() const {
 }
 
 bool Transfer::setUpEasy(const std::string& url, const TransferSettings& settings, std::size_t maxBytes) {
-    if (!ensureCurlGlobal()) {
-        return false;
+    easyPool_ = settings.easyPool;
+    if (easyPool_ != nullptr) {
+        easy_ = easyPool_->take();
+    } else if (ensureCurlGlobal()) {
+        easy_.reset(curl_easy_init());
     }
-    easy_.reset(curl_easy_init());
     if (!easy_) {
         return false;
     }
@@ -72,7 +85,7 @@ bool Transfer::setUpEasy(const std::string& url, const TransferSettings& setting
     options.decodeContent = true;
     if (!applyTransferOptions(easy_.get(), options) ||
         curl_easy_setopt(easy_.get(), CURLOPT_PRIVATE, static_cast<void*>(this)) != CURLE_OK) {
-        easy_.reset();
+        releaseEasy();
         return false;
     }
     return true;
@@ -141,7 +154,7 @@ bool RequestTransfer::setUp(const HttpRequest& request, const TransferSettings& 
 }
 
 void RequestTransfer::fail(std::string text) {
-    easy_.reset();
+    releaseEasy();
     response_ = HttpResponse{true, std::move(text), 0};
 }
 
@@ -156,6 +169,8 @@ bool RequestTransfer::accept(const char* data, std::size_t size) {
 
 void RequestTransfer::finish(CURLcode code) {
     response_.status = responseStatus();
+    // Free for the request the completion may start.
+    releaseEasy();
     if (code == CURLE_OK) {
         return;
     }
@@ -187,11 +202,14 @@ bool DownloadTransfer::setUp(const std::string& url, const TransferSettings& set
         fail("no temporary folder");
         return false;
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(settings.tempDir, ignored);
     file_.emplace(settings.tempDir, result_.fileName, handle()->id());
     std::string error;
-    if (!file_->open(error)) {
+    // The folder is made when the partial file finds none (the first download, or the folder was removed
+    // since), not looked for before every download.
+    std::error_code ignored;
+    if (!file_->open(error) &&
+        (std::filesystem::is_directory(settings.tempDir, ignored) ||
+         !std::filesystem::create_directories(settings.tempDir, ignored) || !file_->open(error))) {
         fail(std::move(error));
         return false;
     }
@@ -204,7 +222,7 @@ bool DownloadTransfer::setUp(const std::string& url, const TransferSettings& set
 }
 
 void DownloadTransfer::fail(std::string text) {
-    easy_.reset();
+    releaseEasy();
     file_.reset();
     result_.isError = true;
     result_.path.clear();
@@ -246,7 +264,7 @@ void DownloadTransfer::finish(CURLcode code) {
         return;
     }
     result_.path = file_->finalPath();
-    easy_.reset();
+    releaseEasy();
     file_.reset();
 }
 

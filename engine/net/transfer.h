@@ -16,6 +16,7 @@ namespace eng::detail {
 // What every transfer of one client shares.
 struct TransferSettings {
     CURLSH* share{nullptr};
+    CurlEasyPool* easyPool{nullptr}; // where transfers take their easy handle and give it back
     HttpLimits limits;
     std::string tempDir;
 };
@@ -24,7 +25,8 @@ struct TransferSettings {
 class Transfer {
 public:
     Transfer(HttpRequestRef handle, std::weak_ptr<const void> owner);
-    virtual ~Transfer() = default;
+    // The easy handle goes back to its pool: by then it is in no multi handle.
+    virtual ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
@@ -47,8 +49,10 @@ public:
     bool prepareRepeat(CURLcode code);
 
 protected:
-    // Creates the easy handle with the options all transfers share.
+    // Takes an easy handle and sets the options all transfers share.
     bool setUpEasy(const std::string& url, const TransferSettings& settings, std::size_t maxBytes);
+    // libcurl is done with the easy handle (the transfer has its result, or cannot run): back to the pool.
+    void releaseEasy();
     const char* errorBuffer() const { return errorBuffer_; }
     long responseStatus() const;
     virtual void runCompletion() = 0;
@@ -65,6 +69,7 @@ private:
 
     HttpRequestRef handle_;
     std::weak_ptr<const void> owner_;
+    CurlEasyPool* easyPool_{nullptr};
     char errorBuffer_[CURL_ERROR_SIZE]{};
     std::size_t receivedBytes_{0};
     bool repeated_{false};

@@ -39,6 +39,7 @@ void ImageCache::setDirs(std::string imagesDir, std::string tempDir) {
     imagesDir_ = std::move(imagesDir);
     tempDir_ = std::move(tempDir);
     entries_.clear();
+    decodedVariants_.clear();
     bytes_ = 0;
 }
 
@@ -49,7 +50,10 @@ void ImageCache::load(Entry& e, const std::string& path) {
     e.ok = false;
     e.refusal.clear();
     SurfacePtr surface;
-    if (std::optional<DecodedPicture> early = prefetch_ ? prefetch_->take(path) : std::nullopt) {
+    if (auto decoded = decodedVariants_.find(path); decoded != decodedVariants_.end()) {
+        surface = std::move(decoded->second);
+        decodedVariants_.erase(decoded);
+    } else if (std::optional<DecodedPicture> early = prefetch_ ? prefetch_->take(path) : std::nullopt) {
         surface = std::move(early->surface);
         e.refusal = std::move(early->refusal);
     } else {
@@ -166,9 +170,12 @@ void ImageCache::fetchVariant(const std::string& file) {
         return;
     }
     const std::weak_ptr<int> alive = alive_;
-    fetcher_(name, [this, alive, key = Key{Variant::HiRes, file}](bool arrived) {
+    fetcher_(name, [this, alive, key = Key{Variant::HiRes, file}](bool arrived, SurfacePtr decoded) {
         if (arrived && !alive.expired()) {
             entries_.erase(key); // looked up afresh on its next use
+            if (decoded) {
+                decodedVariants_[pathOf(key.variant, key.name)] = std::move(decoded);
+            }
         }
     });
 }
@@ -185,6 +192,10 @@ void ImageCache::trim(uint64_t frame) {
 } // namespace eng
 
 namespace eng {
+
+bool ImageCache::decodingAhead() const {
+    return prefetch_ && prefetch_->decoding();
+}
 
 void ImageCache::releaseUnused(uint64_t frame) {
     prefetch_.reset(); // what the first screen did not take is not wanted

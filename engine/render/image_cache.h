@@ -42,13 +42,16 @@ public:
     void clear() { entries_.clear(); }
     // Pictures decoded ahead (see PicturePrefetch): their first load takes them instead of decoding.
     void setPrefetch(std::unique_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
+    // True while pictures decoded ahead are still being decoded (in the browser: by its own decoder).
+    bool decodingAhead() const;
 
     // Where "@2" variants that are not in the images folder can come from (the browser build fetches them
     // from beside the page, so the preloaded data holds only the 1x images). Asked once per name when a
-    // hi-res variant is wanted and missing; the 1x image is drawn meanwhile. done(true) means the file now
-    // stands in the images folder. Without a fetcher (native builds) a missing variant simply falls back to
-    // 1x.
-    using VariantFetched = std::function<void(bool arrived)>;
+    // hi-res variant is wanted and missing; the 1x image is drawn meanwhile. done(true, ...) means the file
+    // now stands in the images folder; `decoded`, when not null, is its picture decoded already (its first
+    // load takes it instead of decoding the file). Without a fetcher (native builds) a missing variant simply
+    // falls back to 1x.
+    using VariantFetched = std::function<void(bool arrived, SurfacePtr decoded)>;
     using VariantFetcher = std::function<void(const std::string& fileName, VariantFetched done)>;
     void setVariantFetcher(VariantFetcher fetcher) { fetcher_ = std::move(fetcher); }
     size_t size() const { return entries_.size(); }
@@ -113,6 +116,7 @@ private:
     VariantFetcher fetcher_;
     std::unordered_map<std::string, bool> askedVariants_;
     std::unique_ptr<PicturePrefetch> prefetch_;
+    std::unordered_map<std::string, SurfacePtr> decodedVariants_; // by path, until first loaded
     std::shared_ptr<int> alive_{std::make_shared<int>(0)};
     size_t bytes_{0};
     uint64_t created_{0};

@@ -1,5 +1,6 @@
 #include "engine/render/picture_check.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace eng {
@@ -10,6 +11,7 @@ constexpr std::string_view jpegStart{"\xFF\xD8", 2};
 constexpr std::string_view pngHeaderChunk{"\0\0\0\x0DIHDR", 8}; // IHDR, 13 bytes long
 // A JPEG's frame header may follow metadata segments; past this many, it is no picture we take.
 constexpr int maxJpegSegments{256};
+constexpr std::size_t firstReadBytes{16u << 10};
 
 PictureCheck refused(std::string why) {
     PictureCheck check;
@@ -114,9 +116,20 @@ PictureCheck checkPictureFile(const std::string& path) {
     if (!file.is_open()) {
         return refused("cannot be read");
     }
-    std::string head(pictureHeaderBytes, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
+    // The same first bytes as one read of the whole limit, in growing steps: a thumbnail of a few kilobytes
+    // is read in the first, and no buffer of the whole limit is cleared for it.
+    std::string head;
+    for (std::size_t step = firstReadBytes; head.size() < pictureHeaderBytes; step *= 2) {
+        const std::size_t had = head.size();
+        const std::size_t wanted = std::min(step, pictureHeaderBytes - had);
+        head.resize(had + wanted);
+        file.read(head.data() + had, static_cast<std::streamsize>(wanted));
+        const auto got = static_cast<std::size_t>(file.gcount());
+        head.resize(had + got);
+        if (got < wanted) {
+            break;
+        }
+    }
     return checkPicture(head);
 }
 

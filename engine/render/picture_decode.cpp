@@ -21,7 +21,8 @@ std::string readWhole(const std::string& path, uintmax_t size) {
     return bytes;
 }
 
-// Three bytes a pixel are widened when the texture is made; done here, that work leaves the drawing thread.
+} // namespace
+
 SurfacePtr textureLayout(SurfacePtr surface) {
     if (!surface || surface->format->BytesPerPixel != 3) {
         return surface;
@@ -30,58 +31,33 @@ SurfacePtr textureLayout(SurfacePtr surface) {
     return wide ? std::move(wide) : std::move(surface);
 }
 
-} // namespace
-
-SurfacePtr decodePictureFile(const std::string& path, std::string& refusal) {
+std::optional<CheckedPicture> readPictureFile(const std::string& path, std::string& refusal) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > maxPictureFileBytes) {
         refusal =
             ec ? "cannot be read" : "file larger than " + std::to_string(maxPictureFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    CheckedPicture picture;
+    picture.bytes = readWhole(path, size);
+    picture.check = checkPicture(picture.bytes);
+    if (!picture.check.ok) {
+        refusal = picture.check.refusal;
+        return std::nullopt;
+    }
+    return picture;
+}
+
+SurfacePtr decodePictureFile(const std::string& path, std::string& refusal) {
+    const std::optional<CheckedPicture> picture = readPictureFile(path, refusal);
+    if (!picture) {
         return nullptr;
     }
-    const std::string bytes = readWhole(path, size);
-    const PictureCheck check = checkPicture(bytes);
-    if (!check.ok) {
-        refusal = check.refusal;
-        return nullptr;
-    }
+    const std::string& bytes = picture->bytes;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return SurfacePtr{IMG_LoadTyped_RW(source, 1, check.format == PictureFormat::Png ? "PNG" : "JPG")};
-}
-
-PicturePrefetch::PicturePrefetch(std::vector<std::string> paths) {
-    for (std::string& path : paths) {
-        items_.push_back({std::move(path), {}, false});
-    }
-    if (!items_.empty()) {
-        worker_ = std::thread{[this] {
-            for (Item& item : items_) {
-                item.picture.surface = textureLayout(decodePictureFile(item.path, item.picture.refusal));
-            }
-        }};
-    }
-}
-
-PicturePrefetch::~PicturePrefetch() {
-    finish();
-}
-
-void PicturePrefetch::finish() {
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
-
-std::optional<DecodedPicture> PicturePrefetch::take(const std::string& path) {
-    finish();
-    for (Item& item : items_) {
-        if (item.path == path && !item.taken) {
-            item.taken = true;
-            return std::move(item.picture);
-        }
-    }
-    return std::nullopt;
+    return SurfacePtr{
+        IMG_LoadTyped_RW(source, 1, picture->check.format == PictureFormat::Png ? "PNG" : "JPG")};
 }
 
 } // namespace eng

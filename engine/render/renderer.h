@@ -72,6 +72,7 @@ public:
     void setPicturePrefetch(std::unique_ptr<PicturePrefetch> prefetch) {
         images_.setPrefetch(std::move(prefetch));
     }
+    bool decodingAhead() const { return images_.decodingAhead(); }
     void setHiResThreshold(float threshold) { hiResThreshold_ = threshold; }
     float hiResThreshold() const { return hiResThreshold_; }
     bool hiResActive() const { return useHiResVariant(deviceScale(), hiResThreshold_); }

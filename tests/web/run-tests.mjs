@@ -1,7 +1,7 @@
 // The browser tests (make web-test): every flow of tests/web/flows in the web build, in Debian's
 // chromium with a phone's screen and touch, against the demo service that serves the build; the
 // shots compared with the native headless run of the same flow; then the page shell, the photo cache
-// in the browser's storage and the offline start.
+// in the browser's storage, the start's chain of requests, the browser's picture decoder and the offline start.
 //
 //   node tests/web/run-tests.mjs [--only NAME] [--out DIR] [--no-native]
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,6 +15,8 @@ import { startService } from './lib/service.mjs';
 import { checkOfflineStart } from './lib/offline.mjs';
 import { checkShell } from './lib/shell.mjs';
 import { checkStorage } from './lib/storage.mjs';
+import { checkStartup } from './lib/startup.mjs';
+import { checkPictures } from './lib/pictures.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -156,6 +158,12 @@ async function main() {
     record(check.name, check.passed, check.detail);
   }
   for (const check of await checkStorage({ program: join(bin, 'soggiorno-service'), webDir })) {
+    record(check.name, check.passed, check.detail);
+  }
+  for (const check of await checkStartup({ program: join(bin, 'soggiorno-service'), webDir })) {
+    record(check.name, check.passed, check.detail);
+  }
+  for (const check of await checkPictures({ program: join(bin, 'soggiorno-service'), webDir })) {
     record(check.name, check.passed, check.detail);
   }
   const offline = await checkOfflineStart({ program: join(bin, 'soggiorno-service'), webDir, out });

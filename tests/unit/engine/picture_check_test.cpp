@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -73,6 +75,73 @@ TEST(PictureCheck, AFileIsJudgedByItsBytesNotItsName) {
     EXPECT_EQ(check.format, PictureFormat::Png);
     EXPECT_FALSE(checkPictureFile(missing).ok);
     EXPECT_TRUE(checkPictureFile(std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/img_bg_thumb.png").ok);
+}
+
+// A JPEG whose frame header follows `metadata` bytes of APP1 segments (the size a photo's metadata can take).
+std::string jpegAfterMetadata(std::size_t metadata, std::uint32_t width, std::uint32_t height) {
+    std::string out{"\xFF\xD8", 2};
+    while (metadata > 0) {
+        const std::size_t payload = std::min<std::size_t>(metadata, 65533);
+        const std::size_t length = payload + 2;
+        out += "\xFF\xE1"s;
+        out.push_back(static_cast<char>(length >> 8));
+        out.push_back(static_cast<char>(length & 0xFF));
+        out.append(payload, 'm');
+        metadata -= payload;
+    }
+    return out + test::jpegHeaderBytes(width, height).substr(2) + std::string(5000, 'd');
+}
+
+// The metadata that puts the last byte of the frame header's size fields at byte `end` of the file.
+std::size_t metadataForHeaderEndingAt(std::size_t end) {
+    const auto headerEnd = [](std::size_t metadata) {
+        const std::size_t segments = (metadata + 65532) / 65533;
+        return 2 + metadata + 4 * segments + 18 + 7 + 2 +
+               7; // SOI, APP1s, APP0, table, frame marker and fields
+    };
+    std::size_t metadata = end;
+    while (headerEnd(metadata) > end) {
+        --metadata;
+    }
+    EXPECT_EQ(headerEnd(metadata), end);
+    return metadata;
+}
+
+// A file is judged by the same first bytes wherever its header lies, however it is read: as its first
+// pictureHeaderBytes would be.
+TEST(PictureCheck, AFilesHeaderCountsWhereverItLiesWithinTheHeaderBytes) {
+    test::TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"thumbnail", test::jpegHeaderBytes(185, 95) + std::string(4000, 'd'), true},
+        {"header across the first read", jpegAfterMetadata((16u << 10) - 10, 185, 95), true},
+        {"header after 300 KB of metadata", jpegAfterMetadata(300u << 10, 800, 600), true},
+        {"bomb after 300 KB of metadata", jpegAfterMetadata(300u << 10, 65535, 65535), false},
+        {"header ending at the last byte read",
+         jpegAfterMetadata(metadataForHeaderEndingAt(pictureHeaderBytes), 800, 600), true},
+        {"header cut by the last byte read",
+         jpegAfterMetadata(metadataForHeaderEndingAt(pictureHeaderBytes + 1), 800, 600), false},
+        {"header past the bytes read", jpegAfterMetadata(pictureHeaderBytes + 1000, 800, 600), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = folder.path() + "/picture_" + std::to_string(n++) + ".jpg";
+        {
+            std::ofstream out{path, std::ios::binary};
+            out << c.bytes;
+        }
+        const PictureCheck fromFile = checkPictureFile(path);
+        const PictureCheck fromHead = checkPicture(std::string_view{c.bytes}.substr(0, pictureHeaderBytes));
+        EXPECT_EQ(fromFile.ok, c.ok) << c.name << ": " << fromFile.refusal;
+        EXPECT_EQ(fromFile.ok, fromHead.ok) << c.name;
+        EXPECT_EQ(fromFile.refusal, fromHead.refusal) << c.name;
+        EXPECT_EQ(fromFile.width, fromHead.width) << c.name;
+        EXPECT_EQ(fromFile.height, fromHead.height) << c.name;
+    }
 }
 
 } // namespace

@@ -213,19 +213,37 @@ TEST_F(DownloadTest, ExpiredOwnerGetsNoCompletionButTheFileStays) {
     EXPECT_EQ(readFile(target("apt_img_5.jpg")), "thumb");
 }
 
+// The folder is made by the first download that finds none, and again when it has gone since (a cleared
+// cache); a file standing in its place is an error, not something to remove.
 TEST_F(DownloadTest, MissingTemporaryFolderIsCreated) {
     const std::string nested = dir.path() + "/deeper/temp";
     eng::HttpClient client{nested};
     server.on("GET", "/t.jpg", test::Fixture::text("thumb", 200, "image/jpeg"));
-    std::optional<eng::DownloadResult> result;
+    const auto fetch = [&](const std::string& name) {
+        std::optional<eng::DownloadResult> result;
+        client.download(server.url() + "/t.jpg", name,
+                        [&result](const eng::DownloadResult& r) { result = r; });
+        pumpUntil(client, [&result] { return result.has_value(); });
+        return result;
+    };
 
-    client.download(server.url() + "/t.jpg", "apt_img_9.jpg",
-                    [&result](const eng::DownloadResult& r) { result = r; });
-    pumpUntil(client, [&result] { return result.has_value(); });
+    const auto first = fetch("apt_img_9.jpg");
+    std::filesystem::remove_all(dir.path() + "/deeper");
+    const auto again = fetch("apt_img_10.jpg");
+    const std::string fetchedAgain = readFile(nested + "/apt_img_10.jpg");
+    std::filesystem::remove_all(dir.path() + "/deeper");
+    std::filesystem::create_directories(dir.path() + "/deeper");
+    writeFile(nested, "not a folder");
+    const auto blocked = fetch("apt_img_11.jpg");
 
-    ASSERT_TRUE(result.has_value());
-    EXPECT_FALSE(result->isError) << result->errorText;
-    EXPECT_EQ(readFile(nested + "/apt_img_9.jpg"), "thumb");
+    ASSERT_TRUE(first.has_value() && again.has_value() && blocked.has_value());
+    EXPECT_FALSE(first->isError) << first->errorText;
+    EXPECT_FALSE(again->isError) << again->errorText;
+    EXPECT_EQ(fetchedAgain, "thumb");
+    EXPECT_TRUE(blocked->isError);
+    EXPECT_FALSE(blocked->errorText.empty());
+    EXPECT_EQ(readFile(nested), "not a folder");
+    EXPECT_EQ(server.requestCount(), 2u) << "a download with nowhere to go was sent";
 }
 
 struct NameCase {

@@ -1,7 +1,10 @@
 #include "engine/net/http_client.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -254,29 +257,46 @@ TEST_F(HttpClientTest, AChainOfDownloadsStaysOnOneKeptAliveConnection) {
 
 // An answer libcurl has already taken in (one that came while the next request went out, say) leaves no
 // socket to wait on: wait() says so at once instead of sleeping its whole time while the chain stands still.
+// Also when another transfer was cancelled after the answer came: the count of what still runs then no longer
+// says which has ended, and wait() looks again instead of sleeping.
 TEST_F(HttpClientTest, WaitDoesNotSleepOnAnAnswerAlreadyTakenIn) {
     test::Fixture later = test::Fixture::text("quick");
     later.delayMs = 50; // not already answered inside the first pump
     server.on("GET", "/quick", later);
-    std::optional<eng::HttpResponse> answer;
-    http.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
-    http.pump();
-    ASSERT_FALSE(answer.has_value());
-    // A wait that does not sleep moves the answer in once it has come.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
-    bool ready = false;
-    while (!ready && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds{20});
-        ready = http.wait(0);
+    test::Fixture slow = test::Fixture::text("slow");
+    slow.delayMs = 5000;
+    server.on("GET", "/slow", slow);
+    for (const bool cancelOther : {false, true}) {
+        SCOPED_TRACE(cancelOther ? "another transfer cancelled since" : "alone");
+        eng::HttpClient client{""};
+        std::optional<eng::HttpResponse> answer;
+        client.request(getTo(server.url() + "/quick"), [&answer](const eng::HttpResponse& r) { answer = r; });
+        eng::HttpRequestRef other;
+        if (cancelOther) {
+            other = client.request(getTo(server.url() + "/slow"),
+                                   [](const eng::HttpResponse&) { FAIL() << "cancelled"; });
+        }
+        client.pump();
+        ASSERT_FALSE(answer.has_value());
+        // A wait that does not sleep moves the answer in once it has come.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+        bool ready = false;
+        while (!ready && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{20});
+            ready = client.wait(0);
+        }
+        ASSERT_TRUE(ready);
+        if (other) {
+            other->cancel();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(client.wait(3000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
+            << "slept on a transfer that had ended";
+        client.pump();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->text, "quick");
     }
-    ASSERT_TRUE(ready);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(http.wait(3000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{1500})
-        << "slept on a transfer that had ended";
-    http.pump();
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->text, "quick");
 }
 
 // A server that reads a request and closes without answering: a request sent once reaches it once, on the
@@ -634,6 +654,149 @@ TEST_F(HttpClientTest, HandleOutlivesItsClient) {
     }
     handle->cancel();
     EXPECT_TRUE(handle->done());
+}
+
+// One transfer at a time on one client: each takes the easy handle the last one gave back. Whatever the last
+// one set (its method, body and headers, a connection of its own, a time limit, a cap, a file for its bytes)
+// or however it ended (capped, timed out, cancelled), the next goes out and comes back as on a new handle.
+TEST_F(HttpClientTest, AReusedHandleCarriesNothingOfItsLastTransfer) {
+    eng::HttpLimits limits;
+    limits.maxBodyBytes = 3000;      // a request's answer
+    limits.maxDownloadBytes = 20000; // a download's
+    test::TempFolder folder;
+    eng::HttpClient client{folder.path(), limits};
+    const std::string picture(6000, 'p'); // over a request's cap, within a download's
+    test::Fixture slow = test::Fixture::text("slow");
+    slow.delayMs = 700; // longer than the check's limit below
+    server.on("GET", "/page", test::Fixture::text("page"));
+    server.on("PUT", "/item", test::Fixture::text("stored"));
+    server.on("POST", "/book", test::Fixture::text("booked"));
+    server.on("GET", "/picture.jpg", test::Fixture::text(picture, 200, "image/jpeg"));
+    server.on("GET", "/slow", slow);
+
+    enum class Kind { Read, Download, Check, CancelledDownload };
+    enum class Connection { Reads, Own, Any }; // the reads' kept-alive connection, one of its own
+    struct Step {
+        const char* what;
+        Kind kind;
+        eng::HttpRequest request; // its path in place of the address
+        long limitMs;             // a check's time limit
+        bool error;
+        std::string text; // the answer, the error's words, or the downloaded file's content
+        Connection connection;
+    };
+    const auto sent = [](std::string method, std::string path, std::string body = "", bool sendOnce = false) {
+        eng::HttpRequest request;
+        request.method = std::move(method);
+        request.url = std::move(path);
+        request.body = std::move(body);
+        request.sendOnce = sendOnce;
+        if (!request.body.empty()) {
+            request.headers = {{"X-Step", "form"}, {"Content-Type", "application/x-www-form-urlencoded"}};
+        }
+        return request;
+    };
+    const std::vector<Step> steps{
+        {"a read", Kind::Read, sent("GET", "/page"), 0, false, "page", Connection::Reads},
+        {"a PUT with a body and headers", Kind::Read, sent("PUT", "/item", "name=Ada&nights=3"), 0, false,
+         "stored", Connection::Reads},
+        {"a read after it", Kind::Read, sent("GET", "/page"), 0, false, "page", Connection::Reads},
+        {"a POST sent once", Kind::Read, sent("POST", "/book", "formpost=true&t=1", true), 0, false, "booked",
+         Connection::Own},
+        {"a read after it", Kind::Read, sent("GET", "/page"), 0, false, "page", Connection::Reads},
+        {"a HEAD", Kind::Read, sent("HEAD", "/page"), 0, false, "", Connection::Reads},
+        {"a download after it", Kind::Download, sent("GET", "/picture.jpg"), 0, false, picture,
+         Connection::Reads},
+        {"a read after the download", Kind::Read, sent("GET", "/page"), 0, false, "page", Connection::Reads},
+        {"a read over a request's cap", Kind::Read, sent("GET", "/picture.jpg"), 0, true,
+         "limit of 3000 bytes", Connection::Any},
+        {"a download after the capped read", Kind::Download, sent("GET", "/picture.jpg"), 0, false, picture,
+         Connection::Any},
+        {"a check with a time limit", Kind::Check, sent("GET", "/slow"), 300, true, "timed out",
+         Connection::Any},
+        {"a read longer than that limit", Kind::Read, sent("GET", "/slow"), 0, false, "slow",
+         Connection::Any},
+        {"a download cancelled on its way", Kind::CancelledDownload, sent("GET", "/slow"), 0, false, "",
+         Connection::Any},
+        {"a read after it", Kind::Read, sent("GET", "/page"), 0, false, "page", Connection::Any},
+        {"a check after the reads", Kind::Check, sent("GET", "/page"), 5000, false, "page", Connection::Any},
+    };
+    int readsPort = 0;
+    int downloads = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t sentBefore = server.requestCount();
+        bool error = false;
+        std::string text;
+        if (step.kind == Kind::Check) {
+            const eng::HttpResponse answer =
+                client.getBlocking(server.url() + step.request.url, step.limitMs);
+            error = answer.isError;
+            text = answer.text;
+        } else if (step.kind == Kind::CancelledDownload) {
+            bool completed = false;
+            const eng::HttpRequestRef handle =
+                client.download(server.url() + step.request.url, "cancelled.jpg",
+                                [&completed](const eng::DownloadResult&) { completed = true; });
+            ASSERT_TRUE(pumpUntil(client, [&] { return server.requestCount() > sentBefore; }));
+            handle->cancel();
+            ASSERT_TRUE(pumpUntilIdle(client));
+            EXPECT_FALSE(completed);
+        } else if (step.kind == Kind::Download) {
+            const std::string name = "picture_" + std::to_string(++downloads) + ".jpg";
+            std::optional<eng::DownloadResult> result;
+            client.download(server.url() + step.request.url, name,
+                            [&result](const eng::DownloadResult& r) { result = r; });
+            ASSERT_TRUE(pumpUntil(client, [&result] { return result.has_value(); }));
+            error = result->isError;
+            text = result->errorText;
+            if (!error) {
+                std::ifstream file{result->path, std::ios::binary};
+                text.assign(std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{});
+            }
+        } else {
+            eng::HttpRequest request = step.request;
+            request.url = server.url() + step.request.url;
+            std::optional<eng::HttpResponse> answer;
+            client.request(request, [&answer](const eng::HttpResponse& r) { answer = r; });
+            ASSERT_TRUE(pumpUntil(client, [&answer] { return answer.has_value(); }));
+            error = answer->isError;
+            text = answer->text;
+        }
+
+        EXPECT_EQ(error, step.error) << text.substr(0, 200);
+        if (step.error) {
+            EXPECT_NE(text.find(step.text), std::string::npos) << text;
+        } else {
+            EXPECT_TRUE(text == step.text) << text.size() << " bytes: " << text.substr(0, 40);
+        }
+        const auto received = server.requests();
+        if (received.size() != sentBefore + 1) {
+            ADD_FAILURE() << received.size() - sentBefore << " requests reached the server";
+            continue;
+        }
+        const test::RecordedRequest& r = received.back();
+        EXPECT_EQ(r.method, step.request.method);
+        EXPECT_EQ(r.path, step.request.url);
+        EXPECT_TRUE(r.body == step.request.body) << r.body.substr(0, 80);
+        EXPECT_EQ(r.headerCount("X-Step"), step.request.body.empty() ? 0u : 1u);
+        EXPECT_EQ(r.headerCount("Content-Type"), step.request.body.empty() ? 0u : 1u);
+        EXPECT_EQ(r.headerCount("Accept-Encoding"), step.kind == Kind::Check ? 0u : 1u);
+        if (step.connection == Connection::Reads) {
+            if (readsPort == 0) {
+                readsPort = r.remotePort;
+            }
+            EXPECT_EQ(r.remotePort, readsPort) << "a read left the kept-alive connection";
+        } else if (step.connection == Connection::Own) {
+            EXPECT_NE(r.remotePort, readsPort) << "went on the reads' connection";
+        }
+        // Only downloads leave files, and each one its own.
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator{folder.path()}) {
+            ++files;
+        }
+        EXPECT_EQ(files, static_cast<std::size_t>(downloads));
+    }
 }
 
 // --- the blocking GET ----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // After a first visit the app shell starts without the network: the service worker keeps it.
 // First visit with the service up; then the service is stopped and the page opened again in the
 // same profile: the page, the engine's files and the first frame must come from the worker's cache.
-import { launchChromium, phonePage } from './chromium.mjs';
-import { startService } from './service.mjs';
+import { phonePage } from './chromium.mjs';
+import { runChecks } from './checks.mjs';
 
 async function firstFrameShown(page, timeoutMs) {
   // The page's loading cover goes when the app has drawn (see web/shell/index.html).
@@ -27,12 +27,9 @@ async function canvasColours(page) {
   return colours.size;
 }
 
-export async function checkOfflineStart({ program, webDir, out }) {
-  const checks = [];
-  const add = (name, passed, detail) => checks.push({ name: `offline start: ${name}`, passed, detail });
-  const service = await startService({ program, webDir });
-  const browser = await launchChromium();
-  try {
+export async function checkOfflineStart(setup) {
+  const { out } = setup;
+  return runChecks('offline start', setup, async (add, service, browser) => {
     const context = await browser.createBrowserContext();
     const first = await phonePage(context);
     await first.goto(`${service.origin}/app/`, { waitUntil: 'load' });
@@ -63,11 +60,5 @@ export async function checkOfflineStart({ program, webDir, out }) {
     const shellMissing = failedRequests.filter((path) => /\.(js|wasm|data|html)$/.test(path) || path === '/app/');
     add('no shell file went to the network', shellMissing.length === 0, shellMissing.join(', '));
     await context.close();
-  } catch (error) {
-    add('ran', false, String(error).split('\n')[0]);
-  } finally {
-    await browser.close();
-    await service.stop();
-  }
-  return checks;
+  });
 }

@@ -3,8 +3,8 @@
 //
 // The failure is provoked the way it happens in use: a file of the folder goes away while a save that has
 // already listed it is waiting for the storage.
-import { launchChromium, phonePage } from './chromium.mjs';
-import { startService } from './service.mjs';
+import { phonePage } from './chromium.mjs';
+import { runChecks } from './checks.mjs';
 
 const kTemp = '/soggiorno-temp';
 
@@ -23,12 +23,8 @@ async function waitFor(condition, ms) {
   for (const end = Date.now() + ms; !condition() && Date.now() < end;) await sleep(100);
 }
 
-export async function checkStorage({ program, webDir }) {
-  const checks = [];
-  const add = (name, passed, detail) => checks.push({ name: `photo cache: ${name}`, passed, detail });
-  const service = await startService({ program, webDir });
-  const browser = await launchChromium();
-  try {
+export async function checkStorage(setup) {
+  return runChecks('photo cache', setup, async (add, service, browser) => {
     const context = await browser.createBrowserContext();
     const lines = [];
     const page = await openApp(context, service.origin, lines);
@@ -62,11 +58,5 @@ export async function checkStorage({ program, webDir }) {
       return { kept: there('kept.jpg'), gone: [0, 1, 2, 3, 4].some((i) => there(`gone-${i}.jpg`)) };
     }, kTemp);
     add('the next visit finds what was saved', found.kept && !found.gone, JSON.stringify(found));
-  } catch (error) {
-    add('ran', false, String(error).split('\n')[0]);
-  } finally {
-    await browser.close();
-    await service.stop();
-  }
-  return checks;
+  });
 }

@@ -1,0 +1,65 @@
+// The start in the browser: an answer that comes in between animation frames completes there and then, as
+// natively, so the request its completion makes goes out before the next frame rather than inside it.
+// Checked on the start's own chain: the connectivity check's answer asks for the style, the style's answer
+// for the labels. And the page's cover of the splash stays, and the canvas hidden, until the app has drawn.
+import { phonePage } from './chromium.mjs';
+import { runChecks } from './checks.mjs';
+
+// In the page before its scripts: which requests were sent inside an animation frame's callback, and how
+// many frames had begun by then and by each answer.
+const kProbe = `(() => {
+  const P = window.__start = { frames: 0, inFrame: false, events: [], draws: 0, early: [] };
+  for (const name of ['drawArrays', 'drawElements']) {
+    const real = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function (...args) { P.draws++; return real.apply(this, args); };
+  }
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((stamp) => {
+    P.frames++; P.inFrame = true;
+    // What the page shows in a frame before the app's first: its cover, not the canvas.
+    const canvas = document.getElementById('canvas'), cover = document.getElementById('loading');
+    if (P.draws === 0 && canvas && getComputedStyle(canvas).visibility !== 'hidden') P.early.push('canvas shown');
+    if (P.draws === 0 && cover && (cover.hidden || cover.classList.contains('done'))) P.early.push('cover gone');
+    try { callback(stamp); } finally { P.inFrame = false; }
+  });
+  const open = XMLHttpRequest.prototype.open, send = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.open = function (method, url, ...rest) { this.__url = String(url); return open.call(this, method, url, ...rest); };
+  XMLHttpRequest.prototype.send = function (...args) {
+    const url = this.__url;
+    P.events.push({ kind: 'send', url, frames: P.frames, inFrame: P.inFrame });
+    // Before the engine's own handler (which it sets as onload after this), so the answer is logged first.
+    this.addEventListener('readystatechange', () => {
+      if (this.readyState === 4) P.events.push({ kind: 'answer', url, frames: P.frames, inFrame: P.inFrame });
+    });
+    return send.apply(this, args);
+  };
+})();`;
+
+export async function checkStartup(setup) {
+  return runChecks('start', setup, async (add, service, browser) => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    await page.evaluateOnNewDocument(kProbe);
+    await page.goto(`${service.origin}/app/`, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.__start.events.some((e) => e.kind === 'answer' && /contLabelXml/.test(e.url)),
+      { timeout: 60000, polling: 50 });
+    await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000, polling: 50 });
+    const { events, early } = await page.evaluate(() => window.__start);
+    const shown = await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility);
+    await context.close();
+    add('until the first frame the page shows its cover, not the canvas; then the canvas', early.length === 0 &&
+      shown === 'visible', early.length ? [...new Set(early)].join(', ') + ' before the first frame' : `canvas ${shown}`);
+    const path = (url) => new URL(url, service.origin).pathname;
+    const first = (kind, pattern) => events.find((e) => e.kind === kind && pattern.test(path(e.url)));
+    for (const [asked, after, what] of [
+      [/^\/webservice\/mobileCssChange/, /^\/$/, "the style is asked for as the connectivity check's answer comes in"],
+      [/^\/webservice\/contLabelXml/, /^\/webservice\/mobileCssChange/, "the labels are asked for as the style's answer comes in"]]) {
+      const answer = first('answer', after);
+      const sent = first('send', asked);
+      const passed = !!answer && !!sent && !sent.inFrame && sent.frames === answer.frames;
+      add(`${what}, not in the next frame`, passed,
+        sent && answer ? `sent ${sent.inFrame ? 'inside' : 'outside'} a frame, ${sent.frames - answer.frames} frames after that answer`
+          : `requests seen: ${events.map((e) => `${e.kind} ${path(e.url)}`).join(', ')}`);
+    }
+  });
+}
