@@ -38,13 +38,7 @@ void triangles(SDL_Renderer* r, const DrawCommand& c) {
     SDL_RenderGeometry(r, c.texture, v, 4, indices, 6);
 }
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
-    Box cut(const Box& o) const {
-        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-    }
-};
+using Box = DrawList::Box;
 
 // Every pixel a command can touch.
 Box reach(const DrawCommand& c) {
@@ -69,7 +63,102 @@ bool opaqueCover(const DrawCommand& c) {
     return (c.op == DrawCommand::Op::Copy || c.op == DrawCommand::Op::Fill) && !c.blend;
 }
 
+// Copies with blending that know which of their pixels are wholly opaque.
+bool hasOpaqueInside(const DrawCommand& c) {
+    return c.op == DrawCommand::Op::Copy && c.blend && c.ox1 > c.ox0 && c.oy1 > c.oy0;
+}
+
+// GL renderers test the clip per pixel once the pixel's value is found, so a draw painted in clipped parts
+// gives each pixel the value the whole draw gives it. The software renderer's scaled copies do not: a
+// clipped copy starts its source elsewhere.
+bool clipsPerPixel(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name != nullptr &&
+           SDL_strcmp(info.name, "software") != 0;
+}
+
+// Below this many pixels another draw call costs more than the pixels it saves.
+constexpr float partsWorthIt = 32 * 1024;
+
+float area(const Box& b) {
+    return b.empty() ? 0 : (b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return !a.cut(b).empty();
+}
+
+void clipTo(SDL_Renderer* r, const Box& b) {
+    const SDL_Rect rect{static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
+                        static_cast<int>(b.y1 - b.y0)};
+    SDL_RenderSetClipRect(r, &rect);
+}
+
+void paintCopyOrFill(SDL_Renderer* r, const DrawCommand& c) {
+    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+    if (c.op == DrawCommand::Op::Fill) {
+        SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        SDL_RenderFillRectF(r, &dst);
+        return;
+    }
+    modulate(c.texture, c);
+    if (c.flip == 0) {
+        SDL_RenderCopyF(r, c.texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(r, c.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    }
+}
+
 } // namespace
+
+void DrawList::uncovered(const Box& r, const std::vector<Box>& covers, std::vector<Box>& parts) {
+    parts.clear();
+    if (r.empty()) {
+        return;
+    }
+    thread_local std::vector<float> ys;
+    thread_local std::vector<std::pair<float, float>> spans;
+    ys.assign({r.y0, r.y1});
+    for (const Box& c : covers) {
+        for (const float y : {c.y0, c.y1}) {
+            if (y > r.y0 && y < r.y1) {
+                ys.push_back(y);
+            }
+        }
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const auto add = [&](float x0, float y0, float x1, float y1) {
+        for (Box& p : parts) {
+            if (p.x0 == x0 && p.x1 == x1 && p.y1 == y0) {
+                p.y1 = y1;
+                return;
+            }
+        }
+        parts.push_back({x0, y0, x1, y1});
+    };
+    for (std::size_t b = 0; b + 1 < ys.size(); ++b) {
+        const float y0 = ys[b], y1 = ys[b + 1];
+        spans.clear();
+        for (const Box& c : covers) {
+            if (!c.empty() && c.y0 <= y0 && c.y1 >= y1 && c.x1 > r.x0 && c.x0 < r.x1) {
+                spans.emplace_back(std::max(r.x0, c.x0), std::min(r.x1, c.x1));
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        float x = r.x0;
+        for (const auto& [from, to] : spans) {
+            if (from > x) {
+                add(x, y0, from, y1);
+            }
+            x = std::max(x, to);
+        }
+        if (x < r.x1) {
+            add(x, y0, r.x1, y1);
+        }
+    }
+}
 
 void DrawList::setClip(float x, float y, float w, float h) {
     DrawCommand c;
@@ -82,19 +171,12 @@ void DrawList::setClip(float x, float y, float w, float h) {
     }
 }
 
-void DrawList::markCovered() const {
+void DrawList::markCovered(bool exactClips) const {
     covered_.assign(commands_.size(), false);
     constexpr Box everywhere{-1e9f, -1e9f, 1e9f, 1e9f};
     // What each command can change, clipped: a later opaque cover of all of it leaves none of it showing.
-    struct Cover {
-        std::size_t at;
-        Box box;
-    };
-    // Kept from frame to frame, so a frame allocates nothing here.
-    thread_local std::vector<Cover> covers;
-    thread_local std::vector<Box> reaches;
-    covers.clear();
-    reaches.assign(commands_.size(), Box{});
+    covers_.clear();
+    reaches_.assign(commands_.size(), Box{});
     Box clip = everywhere;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const DrawCommand& c = commands_[i];
@@ -102,26 +184,76 @@ void DrawList::markCovered() const {
             clip = c.w < 0 ? everywhere : Box{c.x, c.y, c.x + c.w, c.y + c.h};
             continue;
         }
-        reaches[i] = reach(c).cut(clip);
+        reaches_[i] = reach(c).cut(clip);
         if (opaqueCover(c)) {
-            covers.push_back({i, reaches[i]});
+            covers_.push_back({i, reaches_[i]});
+        } else if (exactClips && hasOpaqueInside(c)) {
+            covers_.push_back({i, Box{c.ox0, c.oy0, c.ox1, c.oy1}.cut(clip)});
         }
     }
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         if (commands_[i].op == DrawCommand::Op::Clip) {
             continue;
         }
-        covered_[i] = std::any_of(covers.begin(), covers.end(),
-                                  [&](const Cover& k) { return k.at > i && reaches[i].inside(k.box); });
+        covered_[i] = std::any_of(covers_.begin(), covers_.end(),
+                                  [&](const Cover& k) { return k.at > i && reaches_[i].inside(k.box); });
     }
     coveredCount_ = static_cast<std::size_t>(std::count(covered_.begin(), covered_.end(), true));
 }
 
-void DrawList::paint(SDL_Renderer* r) const {
-    markCovered();
+void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const {
+    const DrawCommand& c = commands_[i];
+    thread_local std::vector<Box> later, parts, rest;
+    later.clear();
+    for (const Cover& k : covers_) {
+        if (k.at > i && overlap(k.box, reaches_[i])) {
+            later.push_back(k.box);
+        }
+    }
+    const bool inside = hasOpaqueInside(c);
+    if (later.empty() && !inside) {
+        paintCopyOrFill(r, c);
+        return;
+    }
+    uncovered(reaches_[i], later, parts);
+    DrawCommand plain = c;
+    plain.blend = false;
+    const Box opaque{c.ox0, c.oy0, c.ox1, c.oy1};
+    for (const Box& part : parts) {
+        const Box o = inside ? part.cut(opaque) : Box{0, 0, 0, 0};
+        if (o.empty()) {
+            clipTo(r, part);
+            paintCopyOrFill(r, c);
+            continue;
+        }
+        clipTo(r, o);
+        paintCopyOrFill(r, plain);
+        uncovered(part, {o}, rest);
+        for (const Box& edge : rest) {
+            clipTo(r, edge);
+            paintCopyOrFill(r, c);
+        }
+    }
+    applyClip(r, clip);
+}
+
+void DrawList::paint(SDL_Renderer* r, Parts parts) const {
+    const bool exactClips = parts == Parts::Always || clipsPerPixel(r);
+    markCovered(exactClips);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    // Black where nothing opaque will be painted; nothing to clear when the opaque draws cover the target.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    thread_local std::vector<Box> boxes, bare;
+    boxes.clear();
+    for (const Cover& k : covers_) {
+        boxes.push_back(k.box);
+    }
+    uncovered({0, 0, static_cast<float>(w), static_cast<float>(h)}, boxes, bare);
+    if (!bare.empty() || w <= 0 || h <= 0) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     DrawCommand clip;
     clip.op = DrawCommand::Op::Clip;
     clip.w = clip.h = -1;
@@ -137,24 +269,14 @@ void DrawList::paint(SDL_Renderer* r) const {
                 clip = c;
             }
             break;
-        case DrawCommand::Op::Fill: {
-            SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-            const SDL_FRect dst{c.x, c.y, c.w, c.h};
-            SDL_RenderFillRectF(r, &dst);
-            break;
-        }
-        case DrawCommand::Op::Copy: {
-            modulate(c.texture, c);
-            const SDL_FRect dst{c.x, c.y, c.w, c.h};
-            if (c.flip == 0) {
-                SDL_RenderCopyF(r, c.texture, nullptr, &dst);
+        case DrawCommand::Op::Fill:
+        case DrawCommand::Op::Copy:
+            if (exactClips && area(reaches_[i]) >= partsWorthIt) {
+                paintParts(r, i, clip);
             } else {
-                SDL_RenderCopyExF(r, c.texture, nullptr, &dst, 0, nullptr,
-                                  static_cast<SDL_RendererFlip>(c.flip));
+                paintCopyOrFill(r, c);
             }
             break;
-        }
         case DrawCommand::Op::Rotated: {
             modulate(c.texture, c);
             const SDL_FRect dst{c.x, c.y, c.w, c.h};

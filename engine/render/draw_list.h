@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/display/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ struct DrawCommand {
     float x{0}, y{0}, w{0}, h{0}; // destination, fill or clip rectangle in pixels (Clip: w < 0 = none)
     float angle{0};               // Rotated: degrees about the centre
     float px[4]{}, py[4]{};       // Triangles: the quad's corners (texture corners 0,0 1,0 1,1 0,1)
+    // Copy with blending: the whole pixels whose every sample is fully opaque (ox1 <= ox0: none), which
+    // paint the same without blending
+    float ox0{0}, oy0{0}, ox1{0}, oy1{0};
     bool operator==(const DrawCommand&) const = default;
 };
 
@@ -38,17 +42,39 @@ public:
         covered_.swap(o.covered_);
         std::swap(coveredCount_, o.coveredCount_);
     }
-    // Clears the target to black and makes the calls, leaving out what a later opaque copy or fill covers
-    // whole.
-    void paint(SDL_Renderer* renderer) const;
+    // Clears the target to black (unless opaque draws cover all of it) and makes the calls, leaving out
+    // what a later opaque copy or fill covers whole. On a renderer whose clip is a per-pixel test (GL), a
+    // large copy or fill is also painted only where no later opaque draw covers it, and the opaque inside of
+    // a blended copy without blending: the same pixels, fewer of them painted, fewer blended.
+    enum class Parts : std::uint8_t { WhereClipsArePerPixel, Always };
+    void paint(SDL_Renderer* renderer, Parts parts = Parts::WhereClipsArePerPixel) const;
     // How many commands the last paint() left out as covered.
     std::size_t coveredInLastPaint() const { return coveredCount_; }
 
+    struct Box {
+        float x0, y0, x1, y1;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+        Box cut(const Box& o) const {
+            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        }
+    };
+    // The parts of r none of the boxes covers, as rectangles in horizontal bands (a band's rectangle joins
+    // the one above it when they have the same sides).
+    static void uncovered(const Box& r, const std::vector<Box>& covers, std::vector<Box>& parts);
+
 private:
-    void markCovered() const;
+    struct Cover {
+        std::size_t at;
+        Box box;
+    };
+    void markCovered(bool exactClips) const;
+    void paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const;
 
     std::vector<DrawCommand> commands_;
     mutable std::vector<bool> covered_; // per command, found by markCovered() for the paint under way
+    mutable std::vector<Box> reaches_;  // per command: the pixels it can change, clipped
+    mutable std::vector<Cover> covers_; // the opaque boxes, in command order
     mutable std::size_t coveredCount_{0};
 };
 

@@ -72,6 +72,9 @@ void ImageCache::load(Entry& e, const std::string& path) {
     e.info.texture = e.texture.get();
     e.info.width = surface->w;
     e.info.height = surface->h;
+    // Only where blending costs: a small picture's edges are most of it.
+    constexpr int largeTexels = 128 * 128;
+    e.info.opaque = surface->w * surface->h >= largeTexels ? opaqueInside(*surface) : TexelBox{};
     e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
     bytes_ += e.bytes;
     e.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/image.h"
+#include "engine/render/opaque_inside.h"
 #include "engine/render/picture_decode.h"
 #include "engine/render/sdl_handles.h"
 
@@ -18,6 +19,8 @@ struct ImageTexture {
     int width{0}; // pixels of the file loaded
     int height{0};
     bool hiRes{false}; // the "@2" variant was loaded
+    // Of a large picture with alpha: its texels that are all opaque, which a draw need not blend.
+    TexelBox opaque;
 };
 
 // Image files as textures of one SDL renderer. Resources live in the images folder (with "@2" variants) and

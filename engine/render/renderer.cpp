@@ -27,6 +27,19 @@ SDL_FRect snapped(float x, float y, float w, float h) {
     return {l, t, std::round(x + w) - l, std::round(y + h) - t};
 }
 
+// The whole pixels of a copy whose linear samples all fall between the centres of opaque texels: two texels'
+// margin inside the opaque ones, one more pixel for rounding.
+void markOpaquePixels(DrawCommand& c, int tw, int th, const TexelBox& opaque) {
+    const float sx = c.w / static_cast<float>(tw), sy = c.h / static_cast<float>(th);
+    const float x0 = std::ceil(c.x + static_cast<float>(opaque.x0 + 2) * sx) + 1;
+    const float x1 = std::floor(c.x + static_cast<float>(opaque.x1 - 2) * sx) - 1;
+    const float y0 = std::ceil(c.y + static_cast<float>(opaque.y0 + 2) * sy) + 1;
+    const float y1 = std::floor(c.y + static_cast<float>(opaque.y1 - 2) * sy) - 1;
+    if (x1 > x0 && y1 > y0) {
+        c.ox0 = x0, c.oy0 = y0, c.ox1 = x1, c.oy1 = y1;
+    }
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const RendererSetup& setup)
@@ -120,7 +133,8 @@ bool Renderer::culled(const Rect& pixelBounds) const {
            pixelBounds.y + pixelBounds.h <= static_cast<float>(area.y);
 }
 
-void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha) {
+void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha,
+                        TexelBox opaque) {
     const Uint8 a = toByte(alpha);
     if (texture == nullptr || clipEmpty_ || a == 0 || w <= 0 || h <= 0) {
         return;
@@ -159,6 +173,9 @@ void Renderer::drawQuad(SDL_Texture* texture, const Affine& m, float w, float h,
         cmd.op = DrawCommand::Op::Copy;
         cmd.flip = static_cast<std::uint8_t>(flip);
         cmd.x = dst.x, cmd.y = dst.y, cmd.w = dst.w, cmd.h = dst.h;
+        if (cmd.blend && a == 255 && flip == SDL_FLIP_NONE && !opaque.empty()) {
+            markOpaquePixels(cmd, tw, th, opaque);
+        }
         list_.add(cmd);
         return;
     }
@@ -213,7 +230,7 @@ void Renderer::drawImage(const std::string& file, ImageSource source, const Affi
     const ImageTexture* info =
         images_.get(file, source, source == ImageSource::Resource && frameHiRes_, frame_);
     if (info != nullptr) {
-        drawQuad(info->texture, m, w, h, Color{}, alpha);
+        drawQuad(info->texture, m, w, h, Color{}, alpha, info->opaque);
     }
 }
 

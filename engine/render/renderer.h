@@ -140,7 +140,8 @@ private:
     std::optional<ShapePlace> placeShape(const Affine& t, float w, float h, Color c, float alpha) const;
     void drawRoundRectTexture(const ShapePlace& at, float w, float h, float radiusPx, float strokePx,
                               Color c);
-    void drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha);
+    void drawQuad(SDL_Texture* texture, const Affine& m, float w, float h, Color tint, float alpha,
+                  TexelBox opaque = {});
     void fillPixelRect(const SDL_FRect& r, Color c, float alpha);
 
     SDL_Renderer* renderer_;
