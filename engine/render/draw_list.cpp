@@ -171,17 +171,16 @@ void DrawList::setClip(float x, float y, float w, float h) {
     }
 }
 
-void DrawList::markCovered(bool exactClips) const {
+void DrawList::markCovered(bool exactClips, const Box& target) const {
     covered_.assign(commands_.size(), false);
-    constexpr Box everywhere{-1e9f, -1e9f, 1e9f, 1e9f};
     // What each command can change, clipped: a later opaque cover of all of it leaves none of it showing.
     covers_.clear();
     reaches_.assign(commands_.size(), Box{});
-    Box clip = everywhere;
+    Box clip = target;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const DrawCommand& c = commands_[i];
         if (c.op == DrawCommand::Op::Clip) {
-            clip = c.w < 0 ? everywhere : Box{c.x, c.y, c.x + c.w, c.y + c.h};
+            clip = c.w < 0 ? target : Box{c.x, c.y, c.x + c.w, c.y + c.h}.cut(target);
             continue;
         }
         reaches_[i] = reach(c).cut(clip);
@@ -239,17 +238,20 @@ void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& cli
 
 void DrawList::paint(SDL_Renderer* r, Parts parts) const {
     const bool exactClips = parts == Parts::Always || clipsPerPixel(r);
-    markCovered(exactClips);
-    SDL_RenderSetClipRect(r, nullptr);
-    // Black where nothing opaque will be painted; nothing to clear when the opaque draws cover the target.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
+    // Nothing beyond the target shows (parts of a draw there need no draw call).
+    const Box target = w > 0 && h > 0 ? Box{0, 0, static_cast<float>(w), static_cast<float>(h)}
+                                      : Box{-1e9f, -1e9f, 1e9f, 1e9f};
+    markCovered(exactClips, target);
+    SDL_RenderSetClipRect(r, nullptr);
+    // Black where nothing opaque will be painted; nothing to clear when the opaque draws cover the target.
     thread_local std::vector<Box> boxes, bare;
     boxes.clear();
     for (const Cover& k : covers_) {
         boxes.push_back(k.box);
     }
-    uncovered({0, 0, static_cast<float>(w), static_cast<float>(h)}, boxes, bare);
+    uncovered(target, boxes, bare);
     if (!bare.empty() || w <= 0 || h <= 0) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);

@@ -68,7 +68,7 @@ private:
         std::size_t at;
         Box box;
     };
-    void markCovered(bool exactClips) const;
+    void markCovered(bool exactClips, const Box& target) const;
     void paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const;
 
     std::vector<DrawCommand> commands_;
