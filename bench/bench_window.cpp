@@ -903,13 +903,13 @@ double bareWindowThumbnails(const ThumbnailService& service, const std::string& 
     std::FILE* file = nullptr;
     std::string name;
     int current = 0;
+    int running = 0; // transfers running after the last perform
     const auto startOne = [&](int i) {
         name = dir + "/bare_thumb_" + std::to_string(i) + ".jpg";
         file = std::fopen((name + ".part").c_str(), "wb");
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
         curl_easy_setopt(easy, CURLOPT_URL, service.url(i).c_str());
         curl_multi_add_handle(multi, easy);
-        int running = 0;
         curl_multi_perform(multi, &running);
     };
     constexpr double frameMs = 1000.0 / 60;
@@ -932,9 +932,11 @@ double bareWindowThumbnails(const ThumbnailService& service, const std::string& 
             shownChanged = false;
             continue;
         }
-        const double left = stepWanted ? lastStepMs + frameMs - now : sliceMs;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::ceil(std::min(left, sliceMs))), nullptr);
-        int running = 0;
+        // A transfer that ended while its request went out leaves no socket to wait on: no poll then.
+        if (running > 0) {
+            const double left = stepWanted ? lastStepMs + frameMs - now : sliceMs;
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::ceil(std::min(left, sliceMs))), nullptr);
+        }
         curl_multi_perform(multi, &running);
         int queued = 0;
         bool ended = false;
