@@ -31,7 +31,7 @@ const kFixedWaitsMs = 500;
 // In the page before its scripts: counts WebGL draw calls, times each animation frame callback,
 // timestamps console lines.
 const kProbe = `(() => {
-  const B = window.__bench = { draws: 0, firstFrame: null, recording: false, frames: [], lines: [] };
+  const B = window.__bench = { draws: 0, firstFrame: null, recording: false, frames: [], lines: [], moves: [] };
   for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
     if (!C) continue;
     for (const name of ['drawArrays', 'drawElements']) {
@@ -39,6 +39,8 @@ const kProbe = `(() => {
       C.prototype[name] = function (...args) { B.draws++; return real.apply(this, args); };
     }
   }
+  // When the page gets the finger's moves: the list can move no more often than they come.
+  window.addEventListener('touchmove', () => { if (B.recording) B.moves.push(performance.now()); }, { capture: true, passive: true });
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((stamp) => {
     const draws = B.draws, start = performance.now();
@@ -87,7 +89,10 @@ async function coldStart(browser, url, { waitFor }) {
   return { ...probe, ...bytes };
 }
 
-// Flicks with one finger over the canvas: up four times, down four times, 60 moves a second.
+// Flicks with one finger over the canvas: up four times, down four times, 60 moves a second. Each move is
+// sent at its time without waiting for the one before to be handled: the browser answers a touch event
+// only once the page has handled it, a frame or two later, and awaiting each answer gave one move every
+// 50-70 ms, so the list moved (and the app drew) only at that rate, which showed as 50 ms between frames.
 async function flick(page) {
   const session = await page.createCDPSession();
   const box = await page.$eval('canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
@@ -95,14 +100,18 @@ async function flick(page) {
   const at = (unitsY) => y0 + (unitsY * h) / 960;
   const x = x0 + 160;
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const kMoveMs = 1000 / 60;
   for (const [from, to] of [[850, 400], [850, 400], [850, 400], [850, 400], [400, 850], [400, 850], [400, 850], [400, 850]]) {
     const steps = 24;
     await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: at(from) }] });
+    const start = performance.now();
+    const sent = [];
     for (let i = 1; i <= steps; i++) {
-      await sleep(16);
-      await session.send('Input.dispatchTouchEvent', {
-        type: 'touchMove', touchPoints: [{ x, y: at(from + ((to - from) * i) / steps) }] });
+      await sleep(Math.max(0, start + i * kMoveMs - performance.now()));
+      sent.push(session.send('Input.dispatchTouchEvent', {
+        type: 'touchMove', touchPoints: [{ x, y: at(from + ((to - from) * i) / steps) }] }));
     }
+    await Promise.all(sent);
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await sleep(450);
   }
@@ -118,15 +127,17 @@ async function scrolling(browser, url, ready) {
   await new Promise((r) => setTimeout(r, 500));
   const started = await page.evaluate(() => { window.__bench.recording = true; return performance.now(); });
   await flick(page);
-  const { frames, ended } = await page.evaluate(() => {
+  const { frames, ended, moves } = await page.evaluate(() => {
     window.__bench.recording = false;
-    return { frames: window.__bench.frames, ended: performance.now() };
+    return { frames: window.__bench.frames, ended: performance.now(), moves: window.__bench.moves };
   });
   await context.close();
   const work = frames.map((f) => f.end - f.start);
   const gaps = frames.slice(1).map((f, i) => f.end - frames[i].end);
+  // Within a flick only (the rests between flicks are not counted).
+  const moveGaps = moves.slice(1).map((t, i) => t - moves[i]).filter((gap) => gap < 200);
   return { fps: (1000 * frames.length) / (ended - started), work, gaps, count: frames.length,
-    draws: frames.map((f) => f.draws) };
+    draws: frames.map((f) => f.draws), moveMs: median(moveGaps) };
 }
 
 function fmt(value, digits = 1) { return Number.isFinite(value) ? value.toFixed(digits) : '-'; }
@@ -188,7 +199,8 @@ async function main() {
       ...scrollRows('same draws as the app: ', sameScroll),
     ];
     console.log(`web build in headless chromium, 390 x 844 at ratio 3, loopback; ${runs} cold starts each, alternating;` +
-      ` scrolling: ${appScroll.count} / ${baseScroll.count} / ${sameScroll.count} frames drawn over 8 flicks`);
+      ` scrolling: ${appScroll.count} / ${baseScroll.count} / ${sameScroll.count} frames drawn over 8 flicks,` +
+      ` the finger's moves reaching the page ${fmt(appScroll.moveMs)} / ${fmt(baseScroll.moveMs)} / ${fmt(sameScroll.moveMs)} ms apart (median)`);
     console.log(`${'measure'.padEnd(50)}${'Soggiorno'.padStart(11)}${'baseline'.padStart(11)}${'ratio'.padStart(8)}  budget`);
     for (const [name, mine, theirs, budget] of rows) {
       const ratio = Number.isFinite(theirs) && theirs > 0 ? fmt(mine / theirs, 2) : '-';
