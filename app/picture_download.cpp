@@ -4,12 +4,20 @@
 #include "engine/render/picture_check.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace app {
 
+static_assert(eng::downloadHeadBytes >= eng::pictureHeaderBytes,
+              "a download's head holds the picture's header");
+
 bool pictureArrived(const eng::DownloadResult& result) {
     if (!result.isError) {
-        const eng::PictureCheck check = eng::checkPictureFile(result.path);
+        // The bytes kept as they were written are what the check would read of the file: no second read.
+        const eng::PictureCheck check =
+            result.head.empty()
+                ? eng::checkPictureFile(result.path)
+                : eng::checkPicture(std::string_view{result.head}.substr(0, eng::pictureHeaderBytes));
         if (check.ok) {
             return true;
         }

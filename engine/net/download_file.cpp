@@ -66,6 +66,9 @@ bool DownloadFile::write(const char* data, std::size_t size) {
     if (!file_ || std::fwrite(data, 1, size, file_.get()) != size) {
         return false;
     }
+    if (head_.size() < headLimit_) {
+        head_.append(data, std::min(size, headLimit_ - head_.size()));
+    }
     written_ += size;
     return true;
 }

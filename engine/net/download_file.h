@@ -23,12 +23,15 @@ public:
     DownloadFile& operator=(const DownloadFile&) = delete;
 
     bool open(std::string& error);
+    // The first `limit` bytes written are kept as well (none unless asked).
+    void keepHead(std::size_t limit) { headLimit_ = limit; }
     bool write(const char* data, std::size_t size);
     bool commit(std::string& error);
     void discard();
 
     const std::string& finalPath() const { return finalPath_; }
     std::size_t written() const { return written_; }
+    std::string takeHead() { return std::move(head_); }
 
 private:
     struct FileCloser {
@@ -39,6 +42,8 @@ private:
     std::string finalPath_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::size_t written_{0};
+    std::string head_;
+    std::size_t headLimit_{0};
     bool created_{false}; // the partial file exists and is ours to remove
 };
 

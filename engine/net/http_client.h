@@ -40,7 +40,11 @@ struct DownloadResult {
     std::string fileName; // the name inside the temporary folder
     std::string path;     // full path of the file (valid only when !isError)
     std::string errorText;
+    // The file's first bytes as they were written, up to downloadHeadBytes, so that a completion can judge
+    // them without reading the file again; empty on error, and where the back end keeps none (the browser's).
+    std::string head;
 };
+inline constexpr std::size_t downloadHeadBytes{1u << 20};
 
 using HttpCompletion = std::function<void(const HttpResponse&)>;
 using DownloadCompletion = std::function<void(const DownloadResult&)>;

@@ -203,6 +203,7 @@ bool DownloadTransfer::setUp(const std::string& url, const TransferSettings& set
         return false;
     }
     file_.emplace(settings.tempDir, result_.fileName, handle()->id());
+    file_->keepHead(downloadHeadBytes);
     std::string error;
     // The folder is made when the partial file finds none (the first download, or the folder was removed
     // since), not looked for before every download.
@@ -264,6 +265,7 @@ void DownloadTransfer::finish(CURLcode code) {
         return;
     }
     result_.path = file_->finalPath();
+    result_.head = file_->takeHead();
     releaseEasy();
     file_.reset();
 }

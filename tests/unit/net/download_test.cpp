@@ -1,5 +1,7 @@
 #include "engine/net/http_client.h"
 
+#include "app/picture_download.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +122,7 @@ TEST_P(FailedDownloadTest, LeavesNoFileAndKeepsTheEarlierOne) {
     EXPECT_TRUE(fresh->isError);
     EXPECT_FALSE(fresh->errorText.empty());
     EXPECT_TRUE(fresh->path.empty());
+    EXPECT_TRUE(fresh->head.empty()) << "bytes of a failed download were handed on";
     EXPECT_TRUE(over->isError);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"apt_img_7.jpg"});
     EXPECT_EQ(readFile(target("apt_img_7.jpg")), "earlier");
@@ -244,6 +247,47 @@ TEST_F(DownloadTest, MissingTemporaryFolderIsCreated) {
     EXPECT_FALSE(blocked->errorText.empty());
     EXPECT_EQ(readFile(nested), "not a folder");
     EXPECT_EQ(server.requestCount(), 2u) << "a download with nowhere to go was sent";
+}
+
+// The result carries the file's first bytes as they were written, up to the head's limit: a thumbnail whole,
+// and only the beginning of a file longer than the limit, so the completion need not read the file again.
+TEST_F(DownloadTest, TheResultCarriesTheFilesFirstBytesAsWritten) {
+    eng::HttpLimits big;
+    big.maxDownloadBytes = eng::downloadHeadBytes + 64 * 1024;
+    eng::HttpClient client{dir.path(), big};
+    for (const std::size_t size :
+         {std::size_t{5000}, eng::downloadHeadBytes, eng::downloadHeadBytes + 3000}) {
+        const std::string bytes = imageBytes(size);
+        server.on("GET", "/p.jpg", test::Fixture::text(bytes, 200, "image/jpeg"));
+        std::optional<eng::DownloadResult> result;
+        client.download(server.url() + "/p.jpg", "apt_img_4.jpg",
+                        [&result](const eng::DownloadResult& r) { result = r; });
+        pumpUntil(client, [&result] { return result.has_value(); });
+
+        ASSERT_TRUE(result.has_value()) << size;
+        ASSERT_FALSE(result->isError) << result->errorText;
+        EXPECT_EQ(readFile(result->path), bytes) << size;
+        EXPECT_TRUE(result->head == bytes.substr(0, eng::downloadHeadBytes))
+            << size << " bytes downloaded, a head of " << result->head.size();
+    }
+}
+
+// An arrived picture is judged by the bytes that were written, as the check would read them from the file;
+// a result with no head (the browser's back end keeps none) is judged from the file.
+TEST_F(DownloadTest, AnArrivedPictureIsJudgedByItsBytesAsWritten) {
+    const std::string png = readFile(std::string{SOGGIORNO_BUILD_RES_DIR} + "/images/img_bg_thumb.png");
+    ASSERT_FALSE(png.empty());
+    server.on("GET", "/t.png", test::Fixture::text(png, 200, "image/png"));
+    const auto result = download("/t.png", "apt_img_6.jpg");
+    ASSERT_TRUE(result.has_value() && !result->isError);
+
+    writeFile(result->path, "changed since");
+    eng::DownloadResult withoutHead = *result;
+    withoutHead.head.clear();
+
+    EXPECT_TRUE(app::pictureArrived(*result)) << "the file was read again";
+    EXPECT_FALSE(app::pictureArrived(withoutHead));
+    EXPECT_TRUE(dir.entries().empty()) << "the refused file stayed";
 }
 
 struct NameCase {
