@@ -202,7 +202,7 @@ void DrawList::markCovered(bool exactClips, const Box& target) const {
 
 void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const {
     const DrawCommand& c = commands_[i];
-    thread_local std::vector<Box> later, parts, rest;
+    thread_local std::vector<Box> later, parts, inner, rest; // kept from frame to frame: no allocation
     later.clear();
     for (const Cover& k : covers_) {
         if (k.at > i && overlap(k.box, reaches_[i])) {
@@ -227,7 +227,8 @@ void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& cli
         }
         clipTo(r, o);
         paintCopyOrFill(r, plain);
-        uncovered(part, {o}, rest);
+        inner.assign(1, o);
+        uncovered(part, inner, rest);
         for (const Box& edge : rest) {
             clipTo(r, edge);
             paintCopyOrFill(r, c);
