@@ -88,12 +88,6 @@ bool overlap(const Box& a, const Box& b) {
     return !a.cut(b).empty();
 }
 
-void clipTo(SDL_Renderer* r, const Box& b) {
-    const SDL_Rect rect{static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
-                        static_cast<int>(b.y1 - b.y0)};
-    SDL_RenderSetClipRect(r, &rect);
-}
-
 void paintCopyOrFill(SDL_Renderer* r, const DrawCommand& c) {
     const SDL_FRect dst{c.x, c.y, c.w, c.h};
     if (c.op == DrawCommand::Op::Fill) {
@@ -108,6 +102,59 @@ void paintCopyOrFill(SDL_Renderer* r, const DrawCommand& c) {
     } else {
         SDL_RenderCopyExF(r, c.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
     }
+}
+
+// The parts of one copy or fill as quads of a single geometry call: a GL renderer makes one draw of them,
+// where clipping the whole quad to each part took a draw each (a large picture under a list's rows falls
+// into dozens of thin parts), and the rasteriser walks only the parts. A part's corners get the texture
+// coordinates the whole copy has there, so each pixel samples the texture where the whole copy samples it.
+class PartQuads {
+public:
+    void clear() { vertices_.clear(), indices_.clear(); }
+    void add(const DrawCommand& c, const Box& part);
+    // The draw calls made: none when no part was added.
+    int paint(SDL_Renderer* r, const DrawCommand& c, bool blend) const;
+
+private:
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+void PartQuads::add(const DrawCommand& c, const Box& part) {
+    const auto first = static_cast<int>(vertices_.size());
+    const SDL_Color colour{c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+    // The distance from the edge the texture starts at, over the size: whole pixels, so exact but for the
+    // division.
+    const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
+    const auto at = [&](float x, float y) {
+        const float u = c.w > 0 ? std::clamp((flipX ? c.x + c.w - x : x - c.x) / c.w, 0.0f, 1.0f) : 0;
+        const float v = c.h > 0 ? std::clamp((flipY ? c.y + c.h - y : y - c.y) / c.h, 0.0f, 1.0f) : 0;
+        vertices_.push_back({{x, y}, colour, {u, v}});
+    };
+    at(part.x0, part.y0);
+    at(part.x1, part.y0);
+    at(part.x1, part.y1);
+    at(part.x0, part.y1);
+    for (const int k : {0, 1, 2, 0, 2, 3}) {
+        indices_.push_back(first + k);
+    }
+}
+
+int PartQuads::paint(SDL_Renderer* r, const DrawCommand& c, bool blend) const {
+    if (indices_.empty()) {
+        return 0;
+    }
+    const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (c.texture != nullptr) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(r, mode);
+    }
+    SDL_RenderGeometry(r, c.texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    return 1;
 }
 
 } // namespace
@@ -200,7 +247,7 @@ void DrawList::markCovered(bool exactClips, const Box& target) const {
     coveredCount_ = static_cast<std::size_t>(std::count(covered_.begin(), covered_.end(), true));
 }
 
-void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const {
+void DrawList::paintParts(SDL_Renderer* r, std::size_t i) const {
     const DrawCommand& c = commands_[i];
     thread_local std::vector<Box> later, parts, inner, rest; // kept from frame to frame: no allocation
     later.clear();
@@ -212,29 +259,27 @@ void DrawList::paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& cli
     const bool inside = hasOpaqueInside(c);
     if (later.empty() && !inside) {
         paintCopyOrFill(r, c);
+        ++calls_;
         return;
     }
     uncovered(reaches_[i], later, parts);
-    DrawCommand plain = c;
-    plain.blend = false;
+    thread_local PartQuads plain, blended;
+    plain.clear(), blended.clear();
     const Box opaque{c.ox0, c.oy0, c.ox1, c.oy1};
     for (const Box& part : parts) {
         const Box o = inside ? part.cut(opaque) : Box{0, 0, 0, 0};
         if (o.empty()) {
-            clipTo(r, part);
-            paintCopyOrFill(r, c);
+            (c.blend ? blended : plain).add(c, part);
             continue;
         }
-        clipTo(r, o);
-        paintCopyOrFill(r, plain);
+        plain.add(c, o);
         inner.assign(1, o);
         uncovered(part, inner, rest);
         for (const Box& edge : rest) {
-            clipTo(r, edge);
-            paintCopyOrFill(r, c);
+            blended.add(c, edge);
         }
     }
-    applyClip(r, clip);
+    calls_ += plain.paint(r, c, false) + blended.paint(r, c, true);
 }
 
 void DrawList::paint(SDL_Renderer* r, Parts parts) const {
@@ -253,9 +298,11 @@ void DrawList::paint(SDL_Renderer* r, Parts parts) const {
         boxes.push_back(k.box);
     }
     uncovered(target, boxes, bare);
+    calls_ = 0;
     if (!bare.empty() || w <= 0 || h <= 0) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
+        ++calls_;
     }
     DrawCommand clip;
     clip.op = DrawCommand::Op::Clip;
@@ -275,9 +322,10 @@ void DrawList::paint(SDL_Renderer* r, Parts parts) const {
         case DrawCommand::Op::Fill:
         case DrawCommand::Op::Copy:
             if (exactClips && area(reaches_[i]) >= partsWorthIt) {
-                paintParts(r, i, clip);
+                paintParts(r, i);
             } else {
                 paintCopyOrFill(r, c);
+                ++calls_;
             }
             break;
         case DrawCommand::Op::Rotated: {
@@ -286,10 +334,12 @@ void DrawList::paint(SDL_Renderer* r, Parts parts) const {
             const SDL_FPoint pivot{c.w / 2, c.h / 2};
             SDL_RenderCopyExF(r, c.texture, nullptr, &dst, c.angle, &pivot,
                               static_cast<SDL_RendererFlip>(c.flip));
+            ++calls_;
             break;
         }
         case DrawCommand::Op::Triangles:
             triangles(r, c);
+            ++calls_;
             break;
         }
     }

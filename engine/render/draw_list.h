@@ -41,15 +41,18 @@ public:
         commands_.swap(o.commands_);
         covered_.swap(o.covered_);
         std::swap(coveredCount_, o.coveredCount_);
+        std::swap(calls_, o.calls_);
     }
     // Clears the target to black (unless opaque draws cover all of it) and makes the calls, leaving out
     // what a later opaque copy or fill covers whole. On a renderer whose clip is a per-pixel test (GL), a
     // large copy or fill is also painted only where no later opaque draw covers it, and the opaque inside of
-    // a blended copy without blending: the same pixels, fewer of them painted, fewer blended.
+    // a blended copy without blending: the same pixels, fewer of them painted, fewer blended. Such a draw's
+    // parts make one draw call for those painted without blending and one for those blended.
     enum class Parts : std::uint8_t { WhereClipsArePerPixel, Always };
     void paint(SDL_Renderer* renderer, Parts parts = Parts::WhereClipsArePerPixel) const;
-    // How many commands the last paint() left out as covered.
+    // How many commands the last paint() left out as covered, and how many draw calls it made.
     std::size_t coveredInLastPaint() const { return coveredCount_; }
+    std::size_t callsInLastPaint() const { return calls_; }
 
     struct Box {
         float x0, y0, x1, y1;
@@ -69,13 +72,14 @@ private:
         Box box;
     };
     void markCovered(bool exactClips, const Box& target) const;
-    void paintParts(SDL_Renderer* r, std::size_t i, const DrawCommand& clip) const;
+    void paintParts(SDL_Renderer* r, std::size_t i) const;
 
     std::vector<DrawCommand> commands_;
     mutable std::vector<bool> covered_; // per command, found by markCovered() for the paint under way
     mutable std::vector<Box> reaches_;  // per command: the pixels it can change, clipped
     mutable std::vector<Cover> covers_; // the opaque boxes, in command order
     mutable std::size_t coveredCount_{0};
+    mutable std::size_t calls_{0};
 };
 
 } // namespace eng

@@ -105,10 +105,17 @@ TEST(OpaqueInside, IsTheRectangleOfOpaqueTexelsThroughTheMiddle) {
 }
 
 // Painting in parts (covered parts left out, a blended card's opaque inside without blending, no clear under
-// full cover) gives the very pixels of painting each command whole.
+// full cover) gives the very pixels of painting each command whole, the background flipped or not, and a draw
+// painted in parts makes one draw call for its parts painted without blending and one for those blended.
 TEST(DrawListParts, PaintingInPartsGivesTheSamePixels) {
-    constexpr int w = 320, h = 400; // large enough to be painted in parts
-    const auto paintWith = [&](DrawList::Parts parts) {
+    // Large enough to be painted in parts; powers of two, as the software renderer turns a part's texture
+    // coordinates back into whole texels, which is exact only for those sizes.
+    constexpr int w = 512, h = 512;
+    struct Painted {
+        std::vector<Uint32> pixels;
+        std::size_t calls;
+    };
+    const auto paintWith = [&](DrawList::Parts parts, std::uint8_t flip) {
         SurfacePtr target = argbSurface(w, h);
         RendererPtr r{SDL_CreateSoftwareRenderer(target.get())};
         SurfacePtr back = argbSurface(w, h);
@@ -124,8 +131,10 @@ TEST(DrawListParts, PaintingInPartsGivesTheSamePixels) {
         DrawCommand c;
         c.op = DrawCommand::Op::Copy;
         c.texture = backT.get();
+        c.flip = flip;
         c.x = 0, c.y = 0, c.w = w, c.h = h;
         list.add(c); // the background, mostly under the cards
+        c.flip = 0;
         list.setClip(0, 20, w, 340);
         for (int row = 0; row < 3; ++row) {
             DrawCommand k = c;
@@ -146,12 +155,20 @@ TEST(DrawListParts, PaintingInPartsGivesTheSamePixels) {
         list.paint(r.get(), parts);
         SDL_RenderPresent(r.get());
         const auto* p = static_cast<const Uint32*>(target->pixels);
-        return std::vector<Uint32>(p, p + w * h);
+        return Painted{std::vector<Uint32>(p, p + w * h), list.callsInLastPaint()};
     };
-    const std::vector<Uint32> whole = paintWith(DrawList::Parts::WhereClipsArePerPixel); // software: whole
-    const std::vector<Uint32> parts = paintWith(DrawList::Parts::Always);
-    EXPECT_EQ(std::count(whole.begin(), whole.end(), 0xFF000000u), 0);
-    EXPECT_TRUE(whole == parts);
+    for (const int flip : {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL}) {
+        SCOPED_TRACE(flip);
+        const Painted whole = paintWith(DrawList::Parts::WhereClipsArePerPixel,
+                                        static_cast<std::uint8_t>(flip)); // software: whole
+        const Painted parts = paintWith(DrawList::Parts::Always, static_cast<std::uint8_t>(flip));
+        EXPECT_EQ(std::count(whole.pixels.begin(), whole.pixels.end(), 0xFF000000u), 0);
+        EXPECT_TRUE(whole.pixels == parts.pixels);
+        EXPECT_EQ(whole.calls, 5u); // background, three cards, fill
+        // The background's many parts in one call, the middle card (the only one large enough) in two: its
+        // inside and its edges.
+        EXPECT_EQ(parts.calls, 6u);
+    }
 }
 
 } // namespace
