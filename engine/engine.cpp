@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,9 @@ double Engine::realPassedMs(RealClock::time_point now) const {
 }
 
 void Engine::stepRealTime() {
+    if (!synced_ && !config_.headless && renderer_->windowed()) {
+        awaitAnswersOnTheirWay();
+    }
     const auto now = RealClock::now();
     // Headless: virtual time, one frame step a frame.
     const double passed = config_.headless || !synced_ ? frameStepMs : realPassedMs(now);
@@ -265,6 +269,27 @@ void Engine::stepRealTime() {
     restFrom_ = {};
     synced_ = true;
     step(passed);
+}
+
+// Painting and presenting a window's first frame takes a while (its pictures go to the GPU, its first
+// programs are made); answers that come in meanwhile would complete only after it, and a chain of requests
+// (one answer asking the next) would wait for it at each link. Completed first, they start what they start
+// (the next request, a timer) before the first frame, which then shows what they brought.
+void Engine::awaitAnswersOnTheirWay() {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto start = RealClock::now();
+    syncedAt_ = start;
+    restFrom_ = {};
+    synced_ = true;
+    while (http_->inFlight() > 0) {
+        const double left = config_.firstFrameWaitMaxMs - Ms(RealClock::now() - start).count();
+        if (left <= 0) {
+            break;
+        }
+        if (http_->wait(static_cast<long>(std::ceil(left)))) {
+            pumpNetworkNow();
+        }
+    }
 }
 
 void Engine::waitForNextFrame() {
