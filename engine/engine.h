@@ -99,6 +99,10 @@ public:
     // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
     // next timer or requested frame; nothing when only an event can change what is shown.
     std::optional<double> nextFrameDueMs() const;
+    // How long after the last frame began the native loop wakes for the next (ms): a frame step while
+    // something moves, but a screen effect ending sooner gets its last frame as it ends; the next timer or
+    // requested frame at rest; nothing when only an event can change what is shown.
+    std::optional<double> restAfterFrameMs() const;
     // The native loop's two halves. stepRealTime(): one step on real time (headless: one virtual frame step);
     // in a window, the first one first lets the answers already on their way complete (for at most
     // config().firstFrameWaitMaxMs), so what their completions start begins before the first frame is
