@@ -1,14 +1,33 @@
 // The start in the browser: an answer that comes in between animation frames completes there and then, as
 // natively, so the request its completion makes goes out before the next frame rather than inside it.
 // Checked on the start's own chain: the connectivity check's answer asks for the style, the style's answer
-// for the labels. And the page's cover of the splash stays, and the canvas hidden, until the app has drawn.
+// for the labels. And the page's cover of the splash stays, and the canvas hidden, until the app has drawn. What
+// the start waited for before the program ran goes on while it downloads: compiling its code, opening the
+// photo cache's storage.
 import { phonePage } from './chromium.mjs';
 import { runChecks } from './checks.mjs';
 
 // In the page before its scripts: which requests were sent inside an animation frame's callback, and how
 // many frames had begun by then and by each answer.
 const kProbe = `(() => {
-  const P = window.__start = { frames: 0, inFrame: false, events: [], draws: 0, early: [] };
+  const P = window.__start = { frames: 0, inFrame: false, events: [], draws: 0, early: [], code: [], storage: [] };
+  // How the program's code is compiled, and whether its script had arrived by then.
+  const arrived = () => performance.getEntriesByType('resource').some((e) => e.name.endsWith('/soggiorno.js'));
+  for (const name of ['compileStreaming', 'compile', 'instantiateStreaming', 'instantiate']) {
+    const real = WebAssembly[name];
+    if (!real) continue;
+    WebAssembly[name] = function (source, ...rest) {
+      const made = source instanceof WebAssembly.Module;
+      if (!made) P.code.push({ name, scriptArrived: arrived() });
+      return real.call(this, source, ...rest);
+    };
+  }
+  // Which storages the start opens, and whether the program's script had run by then.
+  const open = indexedDB.open.bind(indexedDB);
+  indexedDB.open = (name, ...rest) => {
+    P.storage.push({ name, scriptRan: typeof window.IDBFS !== 'undefined' });
+    return open(name, ...rest);
+  };
   for (const name of ['drawArrays', 'drawElements']) {
     const real = WebGLRenderingContext.prototype[name];
     WebGLRenderingContext.prototype[name] = function (...args) { P.draws++; return real.apply(this, args); };
@@ -22,8 +41,8 @@ const kProbe = `(() => {
     if (P.draws === 0 && cover && (cover.hidden || cover.classList.contains('done'))) P.early.push('cover gone');
     try { callback(stamp); } finally { P.inFrame = false; }
   });
-  const open = XMLHttpRequest.prototype.open, send = XMLHttpRequest.prototype.send;
-  XMLHttpRequest.prototype.open = function (method, url, ...rest) { this.__url = String(url); return open.call(this, method, url, ...rest); };
+  const openXhr = XMLHttpRequest.prototype.open, send = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.open = function (method, url, ...rest) { this.__url = String(url); return openXhr.call(this, method, url, ...rest); };
   XMLHttpRequest.prototype.send = function (...args) {
     const url = this.__url;
     P.events.push({ kind: 'send', url, frames: P.frames, inFrame: P.inFrame });
@@ -44,11 +63,17 @@ export async function checkStartup(setup) {
     await page.waitForFunction(() => window.__start.events.some((e) => e.kind === 'answer' && /contLabelXml/.test(e.url)),
       { timeout: 60000, polling: 50 });
     await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000, polling: 50 });
-    const { events, early } = await page.evaluate(() => window.__start);
+    const { events, early, code, storage } = await page.evaluate(() => window.__start);
     const shown = await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility);
     await context.close();
     add('until the first frame the page shows its cover, not the canvas; then the canvas', early.length === 0 &&
       shown === 'visible', early.length ? [...new Set(early)].join(', ') + ' before the first frame' : `canvas ${shown}`);
+    add('the code is compiled as it downloads, asked for before the program\'s script has arrived, and once',
+      code.length === 1 && !code[0].scriptArrived && /^compile/.test(code[0].name),
+      code.map((c) => `${c.name}${c.scriptArrived ? ' after' : ' before'} the script arrived`).join(', ') || 'no compile seen');
+    add('the start opens one storage, the photo cache\'s, while the program downloads',
+      storage.length === 1 && storage[0].name === '/soggiorno-temp' && !storage[0].scriptRan,
+      storage.map((s) => `${s.name} ${s.scriptRan ? 'after' : 'before'} the script ran`).join(', ') || 'none opened');
     const path = (url) => new URL(url, service.origin).pathname;
     const first = (kind, pattern) => events.find((e) => e.kind === kind && pattern.test(path(e.url)));
     for (const [asked, after, what] of [
