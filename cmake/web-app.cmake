@@ -59,16 +59,24 @@ target_link_libraries(soggiorno PRIVATE soggiorno_app)
 # The preloaded files' folder in the page's file system: the app's resource folder.
 set(web_assets_mount /assets)
 target_compile_definitions(soggiorno PRIVATE SOGGIORNO_WEB_ASSETS="${web_assets_mount}")
+# Where the engine's text renderer finds the preloaded faces (engine/render/web_font_lookup.cpp).
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/render/web_font_lookup.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             SOGGIORNO_WEB_FONT_DIR="${web_assets_mount}/fonts")
 add_dependencies(soggiorno soggiorno_web_assets)
+# The page-side code linked into soggiorno.js: a change in it links the program again.
+set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/device/web_storage.pre.js ${CMAKE_SOURCE_DIR}/engine/input/web_keyboard.pre.js
+               ${CMAKE_SOURCE_DIR}/engine/render/web_pictures.pre.js)
+set(web_link_depends ${web_assets_stamp} ${web_pre_js})
 set_target_properties(soggiorno PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SOGGIORNO_WEB_OUT}
-                      LINK_DEPENDS ${web_assets_stamp})
+                      LINK_DEPENDS "${web_link_depends}")
+list(TRANSFORM web_pre_js PREPEND "SHELL:--pre-js ")
 target_link_options(soggiorno PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -lidbfs.js
   # The renderer needs no WebGL extension; enabling every one the browser has, as the default does, costs each
   # start tens of milliseconds of calls into the GPU process before the first frame.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/device/web_storage.pre.js"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/input/web_keyboard.pre.js"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/render/web_fonts.pre.js"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/render/web_pictures.pre.js"
+  # Transfers are kept in memory only (engine/net/fetch_engine.cpp): the browser storage the Fetch library could
+  # keep them in is not used, and opening it held every start until the storage answered.
+  -sFETCH_SUPPORT_INDEXEDDB=0
+  ${web_pre_js}
   "SHELL:--preload-file ${web_assets}@${web_assets_mount}")

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -181,6 +182,21 @@ std::optional<double> Engine::nextFrameDueMs() const {
     return due;
 }
 
+std::optional<double> Engine::restAfterFrameMs() const {
+    const std::optional<double> due = nextFrameDueMs();
+    if (!due) {
+        return std::nullopt;
+    }
+    const double now = clock_.nowMs();
+    double rest = std::max(frameStepMs, *due - now);
+    if (const std::optional<double> effectEnd = scenes_.effectEndMs()) {
+        // A screen effect that ends before the next frame gets its last frame as it ends: the new screen
+        // takes touches from then, not a frame later.
+        rest = std::min(rest, std::max(0.0, *effectEnd - now));
+    }
+    return rest;
+}
+
 void Engine::pumpEvents() {
     SDL_Event e;
     while (takeHeldEvent(e) || SDL_PollEvent(&e) != 0) {
@@ -257,6 +273,9 @@ double Engine::realPassedMs(RealClock::time_point now) const {
 }
 
 void Engine::stepRealTime() {
+    if (!synced_ && !config_.headless && renderer_->windowed()) {
+        awaitAnswersOnTheirWay();
+    }
     const auto now = RealClock::now();
     // Headless: virtual time, one frame step a frame.
     const double passed = config_.headless || !synced_ ? frameStepMs : realPassedMs(now);
@@ -267,6 +286,27 @@ void Engine::stepRealTime() {
     step(passed);
 }
 
+// Painting and presenting a window's first frame takes a while (its pictures go to the GPU, its first
+// programs are made); answers that come in meanwhile would complete only after it, and a chain of requests
+// (one answer asking the next) would wait for it at each link. Completed first, they start what they start
+// (the next request, a timer) before the first frame, which then shows what they brought.
+void Engine::awaitAnswersOnTheirWay() {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto start = RealClock::now();
+    syncedAt_ = start;
+    restFrom_ = {};
+    synced_ = true;
+    while (http_->inFlight() > 0) {
+        const double left = config_.firstFrameWaitMaxMs - Ms(RealClock::now() - start).count();
+        if (left <= 0) {
+            break;
+        }
+        if (http_->wait(static_cast<long>(std::ceil(left)))) {
+            pumpNetworkNow();
+        }
+    }
+}
+
 void Engine::waitForNextFrame() {
     using Ms = std::chrono::duration<double, std::milli>;
     const auto nextFrame = frameStart_ + std::chrono::duration_cast<RealClock::duration>(Ms(frameStepMs));
@@ -274,12 +314,9 @@ void Engine::waitForNextFrame() {
         std::this_thread::sleep_until(nextFrame);
         return;
     }
-    // Something moves: the next frame at 60 a second. At rest: whenever the next timer or a widget wants one,
-    // or never; an event wakes the loop earlier.
-    const std::optional<double> due = nextFrameDueMs();
-    auto wake = due ? frameStart_ + std::chrono::duration_cast<RealClock::duration>(
-                                        Ms(std::max(frameStepMs, *due - clock_.nowMs())))
-                    : RealClock::time_point::max();
+    const std::optional<double> rest = restAfterFrameMs();
+    auto wake = rest ? frameStart_ + std::chrono::duration_cast<RealClock::duration>(Ms(*rest))
+                     : RealClock::time_point::max();
     restFrom_ = RealClock::now();
     while (!quit_) {
         const auto now = RealClock::now();
@@ -287,10 +324,18 @@ void Engine::waitForNextFrame() {
             break;
         }
         const double left = wake == RealClock::time_point::max() ? 1e9 : Ms(wake - now).count();
+        if (left < 1) {
+            // The waits below count whole milliseconds: rounding up made every frame late by a fraction of
+            // one, which added up over an effect (24 frames of 400 ms ended a frame late). The last fraction
+            // is slept exactly; an event that comes meanwhile is read by the frame.
+            std::this_thread::sleep_until(wake);
+            break;
+        }
+        const auto wholeMs = static_cast<int>(std::min(left, 1e6));
         if (http_->inFlight() > 0) {
             // Sockets and window events cannot be waited on together: the network is watched in short
             // slices, with the window's queue looked at between them.
-            if (http_->wait(static_cast<long>(std::ceil(std::min(left, netSliceMs))))) {
+            if (http_->wait(std::min<long>(wholeMs, static_cast<long>(netSliceMs)))) {
                 pumpNetworkNow();
                 wake = std::min(wake, nextFrame); // what the completions changed shows at the frame rate
                 continue;
@@ -301,7 +346,7 @@ void Engine::waitForNextFrame() {
             }
             continue;
         }
-        if (SDL_WaitEventTimeout(&heldEvent_, static_cast<int>(std::ceil(std::min(left, 1e6)))) == 1) {
+        if (SDL_WaitEventTimeout(&heldEvent_, wholeMs) == 1) {
             eventHeld_ = true;
             break;
         }

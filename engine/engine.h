@@ -40,6 +40,9 @@ struct EngineConfig {
     // there. It is not run when there is no display; headless, it runs on the calling thread.
     std::vector<std::string> firstPictures;
     std::function<void()> whileWindowOpens;
+    // Windowed: how long the first frame waits at most for answers already on their way (see stepRealTime):
+    // enough for a service on this machine or nearby, short enough that a far one delays nothing that shows.
+    double firstFrameWaitMaxMs{50};
 };
 
 // The platform layer in one object: clock, timers, tweens, stage and input, scenes, HTTP, device services and
@@ -96,10 +99,16 @@ public:
     // When the next frame has anything to do (clock time): now while a tween or scene effect runs, else the
     // next timer or requested frame; nothing when only an event can change what is shown.
     std::optional<double> nextFrameDueMs() const;
-    // The native loop's two halves. stepRealTime(): one step on real time (headless: one virtual frame step).
-    // waitForNextFrame(): until the next frame is due or an event comes; transfers that end meanwhile
-    // complete at once (their completions run, what they start goes out), and what they changed is drawn at
-    // the frame rate.
+    // How long after the last frame began the native loop wakes for the next (ms): a frame step while
+    // something moves, but a screen effect ending sooner gets its last frame as it ends; the next timer or
+    // requested frame at rest; nothing when only an event can change what is shown.
+    std::optional<double> restAfterFrameMs() const;
+    // The native loop's two halves. stepRealTime(): one step on real time (headless: one virtual frame step);
+    // in a window, the first one first lets the answers already on their way complete (for at most
+    // config().firstFrameWaitMaxMs), so what their completions start begins before the first frame is
+    // painted. waitForNextFrame(): until the next frame is due or an event comes; transfers that end
+    // meanwhile complete at once (their completions run, what they start goes out), and what they changed is
+    // drawn at the frame rate.
     void stepRealTime();
     void waitForNextFrame();
     // Between frames: the clock moved on by `passedMs`, then the HTTP completions whose answers are in. What
@@ -160,6 +169,7 @@ private:
     bool synced_{false};
     double realPassedMs(RealClock::time_point now) const;
     void pumpNetworkNow();
+    void awaitAnswersOnTheirWay();
     std::weak_ptr<Group> settledScene_; // the screen shown alone when the last frame ended
     void releaseLeftScreen();
     SDL_Event heldEvent_{}; // the event that ended a wait, handled first by the next frame

@@ -26,8 +26,8 @@ Module.soggiornoTempStorage = (function () {
     return parts.length ? parts.join(": ") : String(error);
   }
 
-  // One FS.syncfs at a time; done(error) once, when it ends or is given up.
-  function sync(populate, done) {
+  // One FS.syncfs at a time, after `before(go)` where given; done(error) once, when it ends or is given up.
+  function sync(populate, done, before) {
     running = true;
     var mine = ++generation;
     var finish = function (error) {
@@ -39,10 +39,18 @@ Module.soggiornoTempStorage = (function () {
     };
     var timer = setTimeout(function () { finish(new Error("no answer from the storage in " + kGiveUpMs / 1000 + " s")); },
                            kGiveUpMs);
-    try {
-      FS.syncfs(populate, finish);
-    } catch (e) {
-      finish(e);
+    var go = function () {
+      if (mine !== generation) return;
+      try {
+        FS.syncfs(populate, finish);
+      } catch (e) {
+        finish(e);
+      }
+    };
+    if (before) {
+      before(go);
+    } else {
+      go();
     }
   }
 
@@ -71,6 +79,29 @@ Module.soggiornoTempStorage = (function () {
     sync(false, saved);
   }
 
+  // The database the page opened for the folder while the program downloaded (index.html), handed to the file
+  // system when it is the one it would open itself; else closed, and the file system opens its own.
+  function takeOpened(done) {
+    var request = window.soggiornoTempStorageOpening;
+    window.soggiornoTempStorageOpening = null;
+    if (!request) return done();
+    var take = function () {
+      var db = request.readyState === "done" && !request.error ? request.result : null;
+      if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+        IDBFS.dbs[dir] = db;
+      } else if (db) {
+        db.close();
+      }
+      done();
+    };
+    if (request.readyState === "done") return take();
+    request.addEventListener("success", take);
+    request.addEventListener("error", function (event) {
+      event.preventDefault(); // the file system's own opening says why
+      take();
+    });
+  }
+
   function mount() {
     FS.mkdir(dir);
     try {
@@ -90,7 +121,7 @@ Module.soggiornoTempStorage = (function () {
         again = false;
         save();
       }
-    });
+    }, takeOpened);
   }
 
   return { mount: mount, save: save };

@@ -35,7 +35,7 @@ const std::vector<ScriptFonts>& appScripts();
 // set, is looked at first; when fontconfig finds nothing usable, the common font folders are the last resort.
 FontChains findFontChains(const std::vector<ScriptFonts>& scripts = appScripts());
 
-// The platform's own lookup (fontconfig on the desktop; nothing in the browser, whose faces sit in a folder).
+// The platform's own lookup (fontconfig on the desktop; in the browser, the faces preloaded with the page).
 FontChains systemFontChains(const std::vector<ScriptFonts>& scripts);
 
 } // namespace eng

@@ -55,6 +55,13 @@ bool SceneManager::transitioning() const {
     return running_;
 }
 
+std::optional<double> SceneManager::effectEndMs() const {
+    if (!running_) {
+        return std::nullopt;
+    }
+    return effectStartMs_ + effectDurationMs_;
+}
+
 bool SceneManager::gotoScene(const std::string& name, Effect effect, double durationMs) {
     if (!has(name)) {
         console("scene: no screen module named " + name + "; staying on " +

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     // The scope of the screen being built, else of the screen shown; nullptr when there is neither.
     Scope* scope() const;
     bool transitioning() const;
+    // While an effect runs: the clock time it ends at, when the new screen starts to take touches.
+    std::optional<double> effectEndMs() const;
     void update(); // advances a running effect; called once a frame
     // Forgets the screens (engine shutdown); the stage's layers are emptied by the caller.
     void clear();

@@ -10,6 +10,7 @@
 #include "engine/render/window_renderer.h"
 #include "pixels.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/recording_server.h"
 #include "tests/support/test_scene.h"
 
 #include <SDL_image.h>
@@ -526,6 +527,60 @@ TEST_F(Windowed, TheFirstPicturesAndTheGivenWorkOverlapTheWindowsStart) {
     const Color c{static_cast<Uint8>(px >> 16), static_cast<Uint8>(px >> 8), static_cast<Uint8>(px), 255};
     EXPECT_TRUE(near(c, test::badgeColour, 12));
     EXPECT_TRUE(badge->loaded());
+}
+
+// A window's first frame lets the answers already on their way complete first, a chain of them included (an
+// answer that asks the next): what they start begins before the first frame is painted. An answer slower than
+// the wait allows does not hold the first frame back.
+TEST_F(Windowed, AnswersOnTheirWayCompleteBeforeTheFirstFrameWithinItsWait) {
+    test::RecordingServer server;
+    ASSERT_TRUE(server.listening());
+    server.on("GET", "/style", test::Fixture::text("<style/>"));
+    server.on("GET", "/labels", test::Fixture::text("<labels/>"));
+    test::Fixture slow = test::Fixture::text("<late/>");
+    slow.delayMs = 400;
+    server.on("GET", "/late", slow);
+    using Seen =
+        std::vector<std::pair<std::string, uint64_t>>; // what completed, and the frames painted by then
+    for (const bool quickWait : {false, true}) {
+        SCOPED_TRACE(quickWait ? "a wait shorter than the answer" : "a wait the answers fit in");
+        test::TempFolder folder;
+        EngineConfig config = windowedConfig(folder);
+        config.firstFrameWaitMaxMs = quickWait ? 20 : 5000;
+        Engine engine{config};
+        ASSERT_TRUE(engine.ok());
+        engine.stage().sceneLayer()->insert(filled({100, 200, 50, 40}, orange));
+        Seen completed;
+        const auto note = [&](const std::string& what) {
+            completed.emplace_back(what, engine.renderer().stats().paintedFrames);
+        };
+        const auto get = [&](const std::string& path, HttpCompletion done) {
+            HttpRequest req;
+            req.url = server.url() + path;
+            engine.http().request(req, std::move(done));
+        };
+        if (quickWait) {
+            get("/late", [&](const HttpResponse& late) {
+                note(late.text);
+                engine.quit(0);
+            });
+            EXPECT_EQ(engine.run(), 0);
+            EXPECT_EQ(completed, (Seen{{"<late/>", 1}}));
+            continue;
+        }
+        get("/style", [&](const HttpResponse& style) {
+            note(style.text);
+            get("/labels", [&](const HttpResponse& labels) {
+                note(labels.text);
+                engine.timers().after(100, [&] {
+                    note("timer");
+                    engine.quit(0);
+                });
+            });
+        });
+        EXPECT_EQ(engine.run(), 0);
+        EXPECT_EQ(completed, (Seen{{"<style/>", 0}, {"<labels/>", 0}, {"timer", 1}}));
+    }
 }
 
 TEST(Render, HeadlessTheWorkGivenForTheWindowsStartRunsAtOnce) {

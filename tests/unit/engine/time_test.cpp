@@ -406,6 +406,31 @@ TEST(FrameDue, NothingAtRestTheNextTimerOrNowWhileSomethingMoves) {
         << "a finite tween's end may do anything";
 }
 
+// How long the native loop rests after a frame: a frame step while something moves, unless a screen effect
+// ends sooner, whose last frame then comes as it ends; the next timer at rest.
+TEST(FrameDue, TheLoopRestsAFrameStepOrUntilAScreenEffectEnds) {
+    test::TempFolder folder;
+    Engine engine{test::headlessConfig(folder.path())};
+    engine.scenes().registerScene("page_a", [] { return Group::create(); });
+    engine.scenes().registerScene("page_b", [] { return Group::create(); });
+    ASSERT_TRUE(engine.scenes().gotoScene("page_a", Effect::None));
+    engine.step();
+    EXPECT_FALSE(engine.restAfterFrameMs().has_value());
+    auto timer = engine.timers().after(500, [] {});
+    ASSERT_TRUE(engine.restAfterFrameMs().has_value());
+    EXPECT_DOUBLE_EQ(*engine.restAfterFrameMs(), 500);
+
+    ASSERT_TRUE(engine.scenes().gotoScene("page_b", Effect::CrossFade, 40));
+    EXPECT_DOUBLE_EQ(*engine.restAfterFrameMs(), Engine::frameStepMs) << "40 ms to go";
+    engine.step();
+    EXPECT_DOUBLE_EQ(*engine.restAfterFrameMs(), Engine::frameStepMs) << "23.3 ms to go";
+    engine.step();
+    EXPECT_NEAR(*engine.restAfterFrameMs(), 40 - 2 * Engine::frameStepMs, 1e-9) << "it ends before a step";
+    engine.step(*engine.restAfterFrameMs());
+    EXPECT_FALSE(engine.scenes().transitioning()) << "the frame at its end ended it";
+    EXPECT_NEAR(*engine.restAfterFrameMs(), 500 - 40, 1e-9);
+}
+
 TEST_F(TimeTest, EndingCancelsItsTimersAndTweensAndLeavesTheOthersRunning) {
     Scope scope;
     int ownedFired = 0, otherFired = 0, ownedCompleted = 0, repeats = 0;
