@@ -137,6 +137,10 @@ export async function checkStartup(setup) {
     add('the start looks for no font file it does not have', missingFonts.length === 0,
       `${missingFonts.length} looked for in vain${missingFonts.length ? `, e.g. ${missingFonts[0]}` : ''}`);
     const path = (url) => new URL(url, service.origin).pathname;
+    const variants = events.filter((e) => e.kind === 'send' && /@2[.]png$/.test(path(e.url)));
+    add('the "@2" pictures the first frame asks for are asked for once it is shown, not inside the next frame',
+      variants.length > 0 && variants.every((e) => !e.inFrame),
+      `${variants.length} asked for, ${variants.filter((e) => e.inFrame).length} of them inside a frame`);
     const first = (kind, pattern) => events.find((e) => e.kind === kind && pattern.test(path(e.url)));
     for (const [asked, after, what] of [
       [/^\/webservice\/mobileCssChange/, /^\/$/, "the style is asked for as the connectivity check's answer comes in"],
