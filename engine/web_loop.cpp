@@ -44,7 +44,8 @@ struct BrowserLoop {
     double startedMs{0}; // when the loop began
     bool drewFirstFrame{false};
     bool toldFirstFrame{false};
-    std::vector<std::function<void()>> nextFrame; // started at the beginning of the next frame
+    std::vector<std::function<void()>> afterFrame; // started once the frame that asked has been shown
+    bool afterFrameQueued{false};
     std::vector<ArrivedVariant> arrivedVariants;
     std::size_t variantsInFlight{0};
     bool pumpQueued{false};              // a pump between frames is on its way
@@ -63,6 +64,16 @@ EM_JS(void, soggiornoQueuePump, (), {
     queueMicrotask(function() {
         if (!ABORT) Module['_soggiornoPumpBetweenFrames']();
     });
+});
+// clang-format on
+
+// Queues soggiornoAfterFrame() as a task of its own: asked for inside an animation frame, it runs once the
+// browser has shown that frame, before the next one.
+// clang-format off
+EM_JS(void, soggiornoQueueAfterFrame, (), {
+    setTimeout(function() {
+        if (!ABORT) Module['_soggiornoAfterFrame']();
+    }, 0);
 });
 // clang-format on
 
@@ -203,9 +214,6 @@ void browserFrame(void* arg) {
         return;
     }
     const double passed = passedSinceLastWork(loop, now);
-    for (const std::function<void()>& start : std::exchange(loop.nextFrame, {})) {
-        start();
-    }
     placeArrivedVariants(loop, now);
     loop.keyboard.sync(loop.engine->stage(), now);
     if (loop.beforeFrame) {
@@ -250,9 +258,29 @@ void fetchFacesThrough(HttpClient& http) {
     });
 }
 
+// Work a frame asks for that should not hold it up, nor the next one (whose start a script's step waits for):
+// started in a task of its own once the frame has been shown.
+void startAfterFrame(BrowserLoop& loop, std::function<void()> start) {
+    loop.afterFrame.push_back(std::move(start));
+    if (!loop.afterFrameQueued) {
+        loop.afterFrameQueued = true;
+        soggiornoQueueAfterFrame();
+    }
+}
+
+void startWhatFramesAsked(BrowserLoop& loop) {
+    loop.afterFrameQueued = false;
+    if (loop.engine == nullptr || loop.engine->quitRequested()) {
+        return;
+    }
+    for (const std::function<void()>& start : std::exchange(loop.afterFrame, {})) {
+        start();
+    }
+}
+
 // The "@2" images are not in the preloaded data either (they would double it): a screen dense enough for them
 // draws the 1x image until its variant, fetched from beside the page, stands in the images folder. The fetch
-// starts with the next frame, so the frame that asked (the very first, on the splash) is shown first.
+// starts once the frame that asked (the very first, on the splash) has been shown.
 void fetchVariantsThrough(BrowserLoop& loop) {
     HttpClient& http = loop.engine->http();
     Renderer& renderer = loop.engine->renderer();
@@ -273,7 +301,7 @@ void fetchVariantsThrough(BrowserLoop& loop) {
                 arrive(loop, kept, placeFrom(kept), false);
                 return;
             }
-            loop.nextFrame.push_back([&loop, &http, name, placeFrom, done] {
+            startAfterFrame(loop, [&loop, &http, name, placeFrom, done] {
                 ++loop.variantsInFlight;
                 http.download("images/" + name, name, [&loop, placeFrom, done](const DownloadResult& result) {
                     --loop.variantsInFlight;
@@ -306,6 +334,11 @@ void Engine::runInBrowser(std::function<void()> beforeFrame) {
 // Run by the microtask queuePump() asked for.
 extern "C" EMSCRIPTEN_KEEPALIVE void soggiornoPumpBetweenFrames() {
     eng::pumpBetweenFrames(eng::theLoop());
+}
+
+// Run by the task startAfterFrame() queued.
+extern "C" EMSCRIPTEN_KEEPALIVE void soggiornoAfterFrame() {
+    eng::startWhatFramesAsked(eng::theLoop());
 }
 
 // Run when the wake-up wakeForTimers() set is due.

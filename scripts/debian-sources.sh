@@ -6,6 +6,11 @@
 #   flavour  what else a stamp depends on besides the source version and recipe (the compiler)
 # The system's apt configuration is not touched: the deb-src entries live in a private folder of the cache.
 mkdir -p "$cache/stamps" "$cache/src"
+# One build at a time in a cache: trees built at once (two clones, a worktree and CI) share its build folders,
+# and a tree whose recipe differs rebuilds what the other just built; each waits for the other and then reads
+# the stamps as they are.
+exec 9>"$cache/.lock"
+flock 9
 
 # A private apt configuration with deb-src entries mirroring the machine's Debian deb entries.
 apt_dir=$cache/apt

@@ -62,6 +62,21 @@ const kProbe = `(() => {
       real.set.call(this, value);
     } });
   }
+  // Every drawing context asked for: on which canvas, with what, and the one given.
+  P.contexts = [];
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
+    const made = getContext.call(this, kind, attributes);
+    if (/webgl/.test(kind)) P.contexts.push({ canvas: this.id, attributes: attributes || {}, made });
+    return made;
+  };
+  P.drawingContexts = () => {
+    const made = [...new Set(P.contexts.map((c) => c.made))];
+    const got = made.length === 1 && made[0] ? made[0].getContextAttributes() : {};
+    return { count: made.length, canvases: [...new Set(P.contexts.map((c) => c.canvas || 'another'))],
+      differing: P.contexts.flatMap((c) => ['alpha', 'depth', 'stencil', 'antialias']
+        .filter((key) => key in c.attributes && c.attributes[key] !== got[key]).map((key) => key)) };
+  };
   const compile = WebGLRenderingContext.prototype.compileShader;
   WebGLRenderingContext.prototype.compileShader = function (shader) {
     if (P.draws === 0 && !P.inFrame) P.compiledBeforeFrames++;
@@ -100,6 +115,7 @@ export async function checkStartup(setup) {
     await page.waitForFunction(() => document.getElementById('loading').hidden, { timeout: 10000, polling: 50 });
     const { events, early, code, storage, sizes, compiledBeforeFrames, missingFonts } =
       await page.evaluate(() => window.__start);
+    const contexts = await page.evaluate(() => window.__start.drawingContexts());
     const shown = await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility);
     await context.close();
     add('until the first frame the page shows its cover, not the canvas; then the canvas', early.length === 0 &&
@@ -110,6 +126,10 @@ export async function checkStartup(setup) {
     add('the start opens one storage, the photo cache\'s, while the program downloads',
       storage.length === 1 && storage[0].name === '/soggiorno-temp' && !storage[0].scriptRan,
       storage.map((s) => `${s.name} ${s.scriptRan ? 'after' : 'before'} the script ran`).join(', ') || 'none opened');
+    add('the page makes one drawing context, on the app\'s canvas, with what the engine asks for',
+      contexts.count === 1 && contexts.canvases.join() === 'canvas' && contexts.differing.length === 0,
+      `${contexts.count} made, on ${contexts.canvases.join(' and ')}` +
+        (contexts.differing.length ? `; asked otherwise: ${contexts.differing.join(', ')}` : ''));
     add('the renderer is made on the canvas as it is: never emptied and sized again',
       !sizes.some((size) => / 0$/.test(size)) && sizes.length <= 4, sizes.join(', '));
     add('no shader is compiled before the app\'s frames: each one as the app first draws with it',
@@ -117,6 +137,10 @@ export async function checkStartup(setup) {
     add('the start looks for no font file it does not have', missingFonts.length === 0,
       `${missingFonts.length} looked for in vain${missingFonts.length ? `, e.g. ${missingFonts[0]}` : ''}`);
     const path = (url) => new URL(url, service.origin).pathname;
+    const variants = events.filter((e) => e.kind === 'send' && /@2[.]png$/.test(path(e.url)));
+    add('the "@2" pictures the first frame asks for are asked for once it is shown, not inside the next frame',
+      variants.length > 0 && variants.every((e) => !e.inFrame),
+      `${variants.length} asked for, ${variants.filter((e) => e.inFrame).length} of them inside a frame`);
     const first = (kind, pattern) => events.find((e) => e.kind === kind && pattern.test(path(e.url)));
     for (const [asked, after, what] of [
       [/^\/webservice\/mobileCssChange/, /^\/$/, "the style is asked for as the connectivity check's answer comes in"],
