@@ -9,7 +9,6 @@ all: build
 
 deps:
 	@scripts/install-deps --check 2>/dev/null || scripts/install-deps
-	@scripts/build-native-deps >/dev/null
 
 build: deps
 	@cmake --preset $(PRESET) >/dev/null

@@ -1,5 +1,5 @@
 # Sourced by the scripts that build libraries from Debian's source packages into a cache folder outside the
-# tree (build-web-deps, build-native-deps). The caller sets:
+# tree (build-web-deps). The caller sets:
 #   cache    the cache folder (its apt/, src/ and stamps/ live there)
 #   refresh  1 to read the source lists again
 #   me       the calling script's name, for its messages
