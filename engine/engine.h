@@ -104,11 +104,11 @@ public:
     // requested frame at rest; nothing when only an event can change what is shown.
     std::optional<double> restAfterFrameMs() const;
     // The native loop's two halves. stepRealTime(): one step on real time (headless: one virtual frame step);
-    // in a window, the first one first lets the answers already on their way complete (for at most
-    // config().firstFrameWaitMaxMs), so what their completions start begins before the first frame is
-    // painted. waitForNextFrame(): until the next frame is due or an event comes; transfers that end
-    // meanwhile complete at once (their completions run, what they start goes out), and what they changed is
-    // drawn at the frame rate.
+    // in a window, the first one, when no frame was walked before it (the window's first), first lets the
+    // answers already on their way complete (for at most config().firstFrameWaitMaxMs), so what their
+    // completions start begins before the first frame is painted. waitForNextFrame(): until the next frame is
+    // due or an event comes; transfers that end meanwhile complete at once (their completions run, what they
+    // start goes out), and what they changed is drawn at the frame rate.
     void stepRealTime();
     void waitForNextFrame();
     // Between frames: the clock moved on by `passedMs`, then the HTTP completions whose answers are in. What

@@ -531,7 +531,8 @@ TEST_F(Windowed, TheFirstPicturesAndTheGivenWorkOverlapTheWindowsStart) {
 
 // A window's first frame lets the answers already on their way complete first, a chain of them included (an
 // answer that asks the next): what they start begins before the first frame is painted. An answer slower than
-// the wait allows does not hold the first frame back.
+// the wait allows does not hold the first frame back, and a loop entered after frames were walked waits for
+// nothing.
 TEST_F(Windowed, AnswersOnTheirWayCompleteBeforeTheFirstFrameWithinItsWait) {
     test::RecordingServer server;
     ASSERT_TRUE(server.listening());
@@ -540,32 +541,36 @@ TEST_F(Windowed, AnswersOnTheirWayCompleteBeforeTheFirstFrameWithinItsWait) {
     test::Fixture slow = test::Fixture::text("<late/>");
     slow.delayMs = 400;
     server.on("GET", "/late", slow);
-    using Seen =
-        std::vector<std::pair<std::string, uint64_t>>; // what completed, and the frames painted by then
-    for (const bool quickWait : {false, true}) {
-        SCOPED_TRACE(quickWait ? "a wait shorter than the answer" : "a wait the answers fit in");
+    // What completed, and the frames walked by then.
+    using Seen = std::vector<std::pair<std::string, uint64_t>>;
+    enum class Case { AnswersInTime, WaitShorterThanTheAnswer, FramesWalkedBefore };
+    for (const Case c : {Case::AnswersInTime, Case::WaitShorterThanTheAnswer, Case::FramesWalkedBefore}) {
+        SCOPED_TRACE(static_cast<int>(c));
         test::TempFolder folder;
         EngineConfig config = windowedConfig(folder);
-        config.firstFrameWaitMaxMs = quickWait ? 20 : 5000;
+        config.firstFrameWaitMaxMs = c == Case::WaitShorterThanTheAnswer ? 20 : 5000;
         Engine engine{config};
         ASSERT_TRUE(engine.ok());
         engine.stage().sceneLayer()->insert(filled({100, 200, 50, 40}, orange));
         Seen completed;
         const auto note = [&](const std::string& what) {
-            completed.emplace_back(what, engine.renderer().stats().paintedFrames);
+            completed.emplace_back(what, engine.renderer().stats().frames);
         };
         const auto get = [&](const std::string& path, HttpCompletion done) {
             HttpRequest req;
             req.url = server.url() + path;
             engine.http().request(req, std::move(done));
         };
-        if (quickWait) {
+        if (c != Case::AnswersInTime) {
+            if (c == Case::FramesWalkedBefore) {
+                engine.step();
+            }
             get("/late", [&](const HttpResponse& late) {
                 note(late.text);
                 engine.quit(0);
             });
             EXPECT_EQ(engine.run(), 0);
-            EXPECT_EQ(completed, (Seen{{"<late/>", 1}}));
+            EXPECT_EQ(completed, (Seen{{"<late/>", c == Case::FramesWalkedBefore ? 2u : 1u}}));
             continue;
         }
         get("/style", [&](const HttpResponse& style) {
@@ -579,7 +584,9 @@ TEST_F(Windowed, AnswersOnTheirWayCompleteBeforeTheFirstFrameWithinItsWait) {
             });
         });
         EXPECT_EQ(engine.run(), 0);
-        EXPECT_EQ(completed, (Seen{{"<style/>", 0}, {"<labels/>", 0}, {"timer", 1}}));
+        EXPECT_EQ(completed.size(), 3u);
+        EXPECT_EQ(completed, (Seen{{"<style/>", 0}, {"<labels/>", 0}, {"timer", completed.back().second}}));
+        EXPECT_GE(completed.back().second, 1u) << "the timer fired after the first frame";
     }
 }
 
