@@ -37,6 +37,8 @@ eng::EngineConfig engineConfigFor(const std::map<std::string, std::string>& quer
     config.tempDir = eng::persistentTempDir;
     // Decoded by the browser while the engine starts, for the first frame (see eng::PicturePrefetch).
     config.firstPictures = app::firstScreenPictures();
+    // The first frame also waits for those pictures: about what decoding them in the frame itself would take.
+    config.firstFrameWaitMaxMs = 100;
     if (const auto device = query.find("device"); device != query.end() && !device->second.empty()) {
         config.device = eng::parseDeviceSpec(device->second);
     } else {

@@ -273,7 +273,7 @@ double Engine::realPassedMs(RealClock::time_point now) const {
 }
 
 void Engine::stepRealTime() {
-    if (!synced_ && !config_.headless && renderer_->windowed() && renderer_->stats().frames == 0) {
+    if (!config_.headless && renderer_->windowed() && renderer_->stats().frames == 0) {
         awaitAnswersOnTheirWay();
     }
     const auto now = RealClock::now();

@@ -40,8 +40,9 @@ struct EngineConfig {
     // there. It is not run when there is no display; headless, it runs on the calling thread.
     std::vector<std::string> firstPictures;
     std::function<void()> whileWindowOpens;
-    // Windowed: how long the first frame waits at most for answers already on their way (see stepRealTime):
-    // enough for a service on this machine or nearby, short enough that a far one delays nothing that shows.
+    // Windowed and in the browser: how long the first frame waits at most for what is on its way (answers;
+    // in the browser also the first pictures being decoded; see stepRealTime): enough for a service on this
+    // machine or nearby, short enough that a far one delays nothing that shows.
     double firstFrameWaitMaxMs{50};
 };
 

@@ -22,9 +22,6 @@ namespace {
 
 constexpr double maxFrameWorkMs = 100;
 constexpr double maxFrameWaitMs = 250;
-// The first frame waits this long at most for the first screen's pictures from the browser's decoder (about
-// what decoding them in the frame itself would take) and for the answers already on their way.
-constexpr double firstFrameWaitMaxMs = 100;
 
 // A fetched "@2" variant waiting to be put in place: decoded by the browser first where it takes the picture
 // (decoding it in a frame is a long frame's work), and, when just downloaded, until the network is quiet.
@@ -200,7 +197,7 @@ bool waitsBeforeFirstFrame(BrowserLoop& loop, double now) {
         return false;
     }
     const bool coming = loop.engine->renderer().decodingAhead() || loop.engine->http().inFlight() > 0;
-    if (coming && now - loop.startedMs < firstFrameWaitMaxMs) {
+    if (coming && now - loop.startedMs < loop.engine->config().firstFrameWaitMaxMs) {
         return true;
     }
     loop.drewFirstFrame = true;
